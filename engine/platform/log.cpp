@@ -1,0 +1,95 @@
+#include "engine/platform/log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::shared_ptr<spdlog::logger> console;
+  std::shared_ptr<spdlog::logger> file;
+  std::vector<std::pair<int, LogCallback>> callbacks;
+  int nextId = 1;
+  bool inCallback = false;
+
+  LogState() {
+    console = std::make_shared<spdlog::logger>("sf", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    console->set_pattern("%^[%L]%$ %v");
+    console->set_level(spdlog::level::info);
+  }
+};
+
+LogState& State() {
+  static LogState s;
+  return s;
+}
+
+spdlog::level::level_enum ToSpd(LogLevel l) {
+  switch (l) {
+    case LogLevel::Debug: return spdlog::level::debug;
+    case LogLevel::Info: return spdlog::level::info;
+    case LogLevel::Warning: return spdlog::level::warn;
+    case LogLevel::Error: return spdlog::level::err;
+  }
+  return spdlog::level::info;
+}
+
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return "debug";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "info";
+}
+
+void Log(LogLevel level, std::string_view message) {
+  LogState& s = State();
+  s.console->log(ToSpd(level), "{}", message);
+  if (s.file) s.file->log(ToSpd(level), "{}", message);
+  // A callback that logs must not recurse into itself.
+  if (s.inCallback || s.callbacks.empty()) return;
+  s.inCallback = true;
+  auto copy = s.callbacks;
+  for (auto& [id, cb] : copy) cb(level, message);
+  s.inCallback = false;
+}
+
+int AddLogCallback(LogCallback cb) {
+  LogState& s = State();
+  int id = s.nextId++;
+  s.callbacks.emplace_back(id, std::move(cb));
+  return id;
+}
+
+void RemoveLogCallback(int id) {
+  auto& cbs = State().callbacks;
+  std::erase_if(cbs, [id](const auto& p) { return p.first == id; });
+}
+
+void SetConsoleLogLevel(LogLevel level) { State().console->set_level(ToSpd(level)); }
+
+bool SetLogFile(const std::string& path) {
+  LogState& s = State();
+  s.file.reset();
+  if (path.empty()) return true;
+  try {
+    s.file = std::make_shared<spdlog::logger>("sf-file", std::make_shared<spdlog::sinks::basic_file_sink_st>(path, true));
+    s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+    s.file->set_level(spdlog::level::debug);
+    s.file->flush_on(spdlog::level::debug);
+    return true;
+  } catch (const spdlog::spdlog_ex&) {
+    return false;
+  }
+}
+
+}  // namespace engine

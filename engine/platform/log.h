@@ -1,0 +1,31 @@
+#pragma once
+// The log: levels, console output, an optional file, and callbacks that
+// components register and remove (the on-screen console is one of them).
+// Messages are UTF-8; the game's own lines are partly Chinese.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+void Log(LogLevel level, std::string_view message);
+inline void LogDebug(std::string_view m) { Log(LogLevel::Debug, m); }
+inline void LogInfo(std::string_view m) { Log(LogLevel::Info, m); }
+inline void LogWarning(std::string_view m) { Log(LogLevel::Warning, m); }
+inline void LogError(std::string_view m) { Log(LogLevel::Error, m); }
+
+using LogCallback = std::function<void(LogLevel, std::string_view)>;
+// Returns an id for RemoveLogCallback. Callbacks run synchronously, in the order added.
+int AddLogCallback(LogCallback cb);
+void RemoveLogCallback(int id);
+
+// Lines below this level are not printed on the console (callbacks still see them).
+void SetConsoleLogLevel(LogLevel level);
+// Also write every line to this file (empty path: stop). Returns false if it cannot be opened.
+bool SetLogFile(const std::string& path);
+
+const char* LogLevelName(LogLevel level);
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/audio/audio_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/platform/log.h"
+
+namespace engine {
+namespace {
+
+class NullBackend final : public AudioBackend {
+ public:
+  explicit NullBackend(AudioMixer& mixer) : mixer_(mixer), scratch_(2 * kChunk) { mixer_.SetRecording(true); }
+  bool IsDevice() const override { return false; }
+
+  void Update(double time) override {
+    if (!(time > 0.0)) return;
+    const auto target = std::uint64_t(std::llround(time * mixer_.SampleRate()));
+    const auto mixed = std::uint64_t(std::llround(mixer_.Time() * mixer_.SampleRate()));
+    for (std::uint64_t left = target > mixed ? target - mixed : 0; left > 0;) {
+      const auto n = std::size_t(std::min<std::uint64_t>(left, kChunk));
+      mixer_.Mix(scratch_.data(), n);
+      left -= n;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 1024;
+  AudioMixer& mixer_;
+  std::vector<float> scratch_;
+};
+
+class DeviceBackend final : public AudioBackend {
+ public:
+  DeviceBackend(AudioMixer& mixer, SDL_AudioDeviceID device) : mixer_(mixer), device_(device) {}
+  ~DeviceBackend() override {
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  bool IsDevice() const override { return true; }
+  void Update(double) override {}
+
+  static void Callback(void* user, Uint8* stream, int len) {
+    auto* mixer = static_cast<AudioMixer*>(user);
+    mixer->Mix(reinterpret_cast<float*>(stream), std::size_t(len) / (2 * sizeof(float)));
+  }
+
+ private:
+  AudioMixer& mixer_;
+  SDL_AudioDeviceID device_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> MakeNullAudioBackend(AudioMixer& mixer) { return std::make_unique<NullBackend>(mixer); }
+
+std::unique_ptr<AudioBackend> MakeDeviceAudioBackend(AudioMixer& mixer, std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (error) *error = std::string("SDL audio: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_AudioSpec want{};
+  want.freq = mixer.SampleRate();
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;  // about 23 ms at 44.1 kHz
+  want.callback = &DeviceBackend::Callback;
+  want.userdata = &mixer;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the hardware wants.
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) {
+    if (error) *error = std::string("audio device: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  auto backend = std::make_unique<DeviceBackend>(mixer, device);
+  SDL_PauseAudioDevice(device, 0);
+  return backend;
+}
+
+std::unique_ptr<AudioBackend> OpenAudioBackend(AudioMixer& mixer, bool wantDevice) {
+  if (wantDevice) {
+    std::string error;
+    if (auto device = MakeDeviceAudioBackend(mixer, &error)) return device;
+    LogWarning("No audio output (" + error + "); sound is off for this run.");
+  }
+  return MakeNullAudioBackend(mixer);
+}
+
+}  // namespace engine

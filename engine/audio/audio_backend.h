@@ -1,0 +1,30 @@
+#pragma once
+// Where the mix goes: the SDL2 audio device, or nowhere (headless).
+//
+// - The device backend pulls from the mixer on SDL's audio thread.
+// - The null backend mixes as the game clock advances, so sources start and end at
+//   the right simulated times, and turns on the mixer's play records for tests.
+// - OpenAudioBackend never fails: with no usable device it logs one line and hands
+//   back the null backend.
+// The mixer must outlive its backend.
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_mixer.h"
+
+namespace engine {
+
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual bool IsDevice() const = 0;
+  // Once a frame with the game clock in seconds. The device ignores it.
+  virtual void Update(double time) = 0;
+};
+
+std::unique_ptr<AudioBackend> MakeNullAudioBackend(AudioMixer& mixer);
+// Null, with the reason in `error`, when SDL has no audio or the device does not open.
+std::unique_ptr<AudioBackend> MakeDeviceAudioBackend(AudioMixer& mixer, std::string* error = nullptr);
+std::unique_ptr<AudioBackend> OpenAudioBackend(AudioMixer& mixer, bool wantDevice);
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+#include "engine/audio/audio_clip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+// Debian's libstb carries the decoder; only the declarations are wanted here.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+namespace engine {
+namespace {
+
+std::uint32_t U32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
+
+bool Fail(std::string* error, std::string_view file, std::string_view why) {
+  if (error) *error = std::string(file) + ": " + std::string(why);
+  return false;
+}
+
+std::string StemOf(std::string_view fileName) {
+  return std::filesystem::path(std::string(fileName)).stem().string();
+}
+
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatFloat = 3;
+constexpr std::uint16_t kFormatExtensible = 0xfffe;
+
+bool DecodeWav(std::span<const std::uint8_t> in, std::string_view file, AudioClip& clip, std::string* error) {
+  if (in.size() < 12 || std::memcmp(in.data() + 8, "WAVE", 4) != 0)
+    return Fail(error, file, "RIFF file is not WAVE audio");
+  std::uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
+  std::uint32_t rate = 0;
+  bool haveFmt = false;
+  std::span<const std::uint8_t> data;
+  bool haveData = false;
+  std::size_t pos = 12;
+  while (pos + 8 <= in.size()) {
+    const std::uint8_t* chunk = in.data() + pos;
+    const std::size_t size = U32(chunk + 4);
+    const std::size_t avail = in.size() - pos - 8;
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      if (size < 16 || avail < 16) return Fail(error, file, "WAV format chunk is too short");
+      format = U16(chunk + 8);
+      channels = U16(chunk + 10);
+      rate = U32(chunk + 12);
+      blockAlign = U16(chunk + 20);
+      bits = U16(chunk + 22);
+      if (format == kFormatExtensible && size >= 40 && avail >= 40) format = U16(chunk + 8 + 24);
+      haveFmt = true;
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      // Streaming writers leave the size open; take what is there.
+      data = in.subspan(pos + 8, std::min(size, avail));
+      haveData = true;
+      break;
+    }
+    if (size > avail) break;
+    pos += 8 + size + (size & 1);
+  }
+  if (!haveFmt) return Fail(error, file, "WAV has no format chunk");
+  if (!haveData) return Fail(error, file, "WAV has no data chunk");
+  const bool pcm = format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+  const bool flt = format == kFormatFloat && bits == 32;
+  if (!pcm && !flt)
+    return Fail(error, file,
+                "unsupported WAV encoding (format " + std::to_string(format) + ", " + std::to_string(bits) + " bits)");
+  if (channels < 1 || channels > 2)
+    return Fail(error, file, "WAV has " + std::to_string(channels) + " channels; only mono and stereo play");
+  if (rate < 1000 || rate > 384000) return Fail(error, file, "WAV sample rate " + std::to_string(rate) + " is not usable");
+  const std::size_t bytesPerSample = bits / 8;
+  if (blockAlign != bytesPerSample * channels) return Fail(error, file, "WAV block size does not match its format");
+
+  const std::size_t count = data.size() / blockAlign * channels;
+  clip.channels = channels;
+  clip.sampleRate = int(rate);
+  clip.samples.resize(count);
+  const std::uint8_t* p = data.data();
+  for (std::size_t i = 0; i < count; ++i, p += bytesPerSample) {
+    float v;
+    if (flt) {
+      std::memcpy(&v, p, 4);
+      if (!std::isfinite(v)) v = 0.0f;
+    } else if (bits == 8) {
+      v = (float(p[0]) - 128.0f) / 128.0f;
+    } else if (bits == 16) {
+      v = float(std::int16_t(U16(p))) / 32768.0f;
+    } else if (bits == 24) {
+      const std::int32_t s = std::int32_t((std::uint32_t(p[0]) << 8) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 24)) >> 8;
+      v = float(s) / 8388608.0f;
+    } else {
+      v = float(double(std::int32_t(U32(p))) / 2147483648.0);
+    }
+    clip.samples[i] = std::clamp(v, -1.0f, 1.0f);
+  }
+  return true;
+}
+
+bool DecodeOgg(std::span<const std::uint8_t> in, std::string_view file, AudioClip& clip, std::string* error) {
+  if (in.size() > std::size_t(INT32_MAX)) return Fail(error, file, "Ogg file is too large");
+  int channels = 0, rate = 0;
+  short* pcm = nullptr;
+  const int frames = stb_vorbis_decode_memory(in.data(), int(in.size()), &channels, &rate, &pcm);
+  if (frames < 0 || !pcm) {
+    std::free(pcm);
+    return Fail(error, file, "damaged or unsupported Ogg Vorbis data");
+  }
+  if (channels < 1 || rate < 1000) {
+    std::free(pcm);
+    return Fail(error, file, "Ogg Vorbis stream has no usable audio");
+  }
+  // Beyond stereo, keep the front pair.
+  const int keep = std::min(channels, 2);
+  clip.channels = keep;
+  clip.sampleRate = rate;
+  clip.samples.resize(std::size_t(frames) * std::size_t(keep));
+  for (std::size_t f = 0; f < std::size_t(frames); ++f)
+    for (int c = 0; c < keep; ++c)
+      clip.samples[f * std::size_t(keep) + std::size_t(c)] = float(pcm[f * std::size_t(channels) + std::size_t(c)]) / 32768.0f;
+  std::free(pcm);
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> ResampleAudioClip(const AudioClip& clip, int sampleRate) {
+  auto out = std::make_shared<AudioClip>();
+  out->name = clip.name;
+  out->channels = clip.channels;
+  out->sampleRate = sampleRate;
+  if (clip.sampleRate == sampleRate || clip.sampleRate <= 0 || sampleRate <= 0) {
+    out->samples = clip.samples;
+    if (clip.sampleRate <= 0) out->sampleRate = clip.sampleRate;
+    return out;
+  }
+  const std::size_t ch = std::size_t(clip.channels);
+  const std::size_t inFrames = clip.Frames();
+  const std::size_t outFrames = std::size_t(std::llround(double(inFrames) * sampleRate / clip.sampleRate));
+  out->samples.resize(outFrames * ch);
+  const double step = double(clip.sampleRate) / sampleRate;
+  for (std::size_t f = 0; f < outFrames; ++f) {
+    const double at = double(f) * step;
+    const std::size_t i0 = std::min(std::size_t(at), inFrames - 1);
+    const std::size_t i1 = std::min(i0 + 1, inFrames - 1);
+    const float t = float(at - double(i0));
+    for (std::size_t c = 0; c < ch; ++c) {
+      const float a = clip.samples[i0 * ch + c], b = clip.samples[i1 * ch + c];
+      out->samples[f * ch + c] = a + (b - a) * t;
+    }
+  }
+  return out;
+}
+
+std::shared_ptr<const AudioClip> DecodeAudioClip(std::span<const std::uint8_t> bytes, std::string_view fileName,
+                                                 int sampleRate, std::string* error) {
+  AudioClip clip;
+  clip.name = StemOf(fileName);
+  bool ok;
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
+    ok = DecodeWav(bytes, fileName, clip, error);
+  else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
+    ok = DecodeOgg(bytes, fileName, clip, error);
+  else
+    ok = Fail(error, fileName, bytes.empty() ? "file is empty" : "not a WAV or Ogg Vorbis file");
+  if (!ok) return nullptr;
+  if (clip.sampleRate == sampleRate || sampleRate <= 0) return std::make_shared<AudioClip>(std::move(clip));
+  return ResampleAudioClip(clip, sampleRate);
+}
+
+std::shared_ptr<const AudioClip> LoadAudioClip(const std::string& path, int sampleRate, std::string* error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    Fail(error, path, "cannot be opened");
+    return nullptr;
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (f.bad()) {
+    Fail(error, path, "cannot be read");
+    return nullptr;
+  }
+  return DecodeAudioClip(bytes, path, sampleRate, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/nrbf/records.h"
+
+namespace engine::nrbf {
+
+const char* Name(RecordType t) {
+  switch (t) {
+    case RecordType::SerializedStreamHeader: return "SerializationHeaderRecord";
+    case RecordType::ClassWithId: return "ClassWithId";
+    case RecordType::SystemClassWithMembers: return "SystemClassWithMembers";
+    case RecordType::ClassWithMembers: return "ClassWithMembers";
+    case RecordType::SystemClassWithMembersAndTypes: return "SystemClassWithMembersAndTypes";
+    case RecordType::ClassWithMembersAndTypes: return "ClassWithMembersAndTypes";
+    case RecordType::BinaryObjectString: return "BinaryObjectString";
+    case RecordType::BinaryArray: return "BinaryArray";
+    case RecordType::MemberPrimitiveTyped: return "MemberPrimitiveTyped";
+    case RecordType::MemberReference: return "MemberReference";
+    case RecordType::ObjectNull: return "ObjectNull";
+    case RecordType::MessageEnd: return "MessageEnd";
+    case RecordType::BinaryLibrary: return "BinaryLibrary";
+    case RecordType::ObjectNullMultiple256: return "ObjectNullMultiple256";
+    case RecordType::ObjectNullMultiple: return "ObjectNullMultiple";
+    case RecordType::ArraySinglePrimitive: return "ArraySinglePrimitive";
+    case RecordType::ArraySingleObject: return "ArraySingleObject";
+    case RecordType::ArraySingleString: return "ArraySingleString";
+    case RecordType::MethodCall: return "MethodCall";
+    case RecordType::MethodReturn: return "MethodReturn";
+  }
+  return nullptr;
+}
+
+const char* Name(BinaryType t) {
+  switch (t) {
+    case BinaryType::Primitive: return "Primitive";
+    case BinaryType::String: return "String";
+    case BinaryType::Object: return "Object";
+    case BinaryType::SystemClass: return "SystemClass";
+    case BinaryType::Class: return "Class";
+    case BinaryType::ObjectArray: return "ObjectArray";
+    case BinaryType::StringArray: return "StringArray";
+    case BinaryType::PrimitiveArray: return "PrimitiveArray";
+  }
+  return nullptr;
+}
+
+const char* Name(PrimitiveType t) {
+  switch (t) {
+    case PrimitiveType::Boolean: return "Boolean";
+    case PrimitiveType::Byte: return "Byte";
+    case PrimitiveType::Char: return "Char";
+    case PrimitiveType::Decimal: return "Decimal";
+    case PrimitiveType::Double: return "Double";
+    case PrimitiveType::Int16: return "Int16";
+    case PrimitiveType::Int32: return "Int32";
+    case PrimitiveType::Int64: return "Int64";
+    case PrimitiveType::SByte: return "SByte";
+    case PrimitiveType::Single: return "Single";
+    case PrimitiveType::TimeSpan: return "TimeSpan";
+    case PrimitiveType::DateTime: return "DateTime";
+    case PrimitiveType::UInt16: return "UInt16";
+    case PrimitiveType::UInt32: return "UInt32";
+    case PrimitiveType::UInt64: return "UInt64";
+    case PrimitiveType::Null: return "Null";
+    case PrimitiveType::String: return "String";
+  }
+  return nullptr;
+}
+
+const char* Name(ArrayShape s) {
+  switch (s) {
+    case ArrayShape::Single: return "Single";
+    case ArrayShape::Jagged: return "Jagged";
+    case ArrayShape::Rectangular: return "Rectangular";
+    case ArrayShape::SingleOffset: return "SingleOffset";
+    case ArrayShape::JaggedOffset: return "JaggedOffset";
+    case ArrayShape::RectangularOffset: return "RectangularOffset";
+  }
+  return nullptr;
+}
+
+bool IsValid(RecordType t) { return Name(t) != nullptr; }
+bool IsValid(BinaryType t) { return Name(t) != nullptr; }
+bool IsValid(ArrayShape s) { return Name(s) != nullptr; }
+
+bool IsValueType(PrimitiveType t) {
+  return Name(t) != nullptr && t != PrimitiveType::Null && t != PrimitiveType::String;
+}
+
+int FixedSize(PrimitiveType t) {
+  switch (t) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte: return 1;
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16: return 2;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single: return 4;
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+    case PrimitiveType::Double:
+    case PrimitiveType::TimeSpan:
+    case PrimitiveType::DateTime: return 8;
+    default: return 0;
+  }
+}
+
+bool HasLowerBounds(ArrayShape s) {
+  return s == ArrayShape::SingleOffset || s == ArrayShape::JaggedOffset ||
+         s == ArrayShape::RectangularOffset;
+}
+
+}  // namespace engine::nrbf

@@ -1,0 +1,129 @@
+#pragma once
+// The engine: owns the world, the clocks, the sequence scheduler, the tweens and
+// the platform services, and runs one frame in a fixed order:
+//   1 input            (subsystems' OnInput)
+//   2 starts           (Start of components enabled since the last frame)
+//   3 physics steps    (0.02 s each from an accumulator: FixedUpdate handlers,
+//                       then subsystems' OnFixedStep: simulation, collision notices)
+//   4 frame handlers   (Update, then LateUpdate)
+//   5 due sequences and repeated calls
+//   6 tweens
+//   7 scene-load progress, deferred destruction, settings written
+//   8 drawing          (subsystems' OnRender: 3D, post effect, UI, OnGUI)
+// Exactly one engine is current at a time; static helpers reach it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/scene/world.h"
+#include "engine/time/sequence.h"
+
+namespace engine {
+
+class Settings;
+class TweenManager;
+class Random;
+
+struct TimeState {
+  float deltaTime = 0;          // scaled frame time
+  float unscaledDeltaTime = 0;
+  float fixedDeltaTime = 0.02f;
+  float timeScale = 1;
+  float maximumDeltaTime = 1.0f / 3.0f;  // longer frames are cut, so physics never spirals
+  double time = 0;              // scaled time since start
+  double unscaledTime = 0;
+  double fixedTime = 0;
+  int64_t frameCount = 0;
+  bool inFixedStep = false;
+};
+
+class Engine;
+
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  virtual void OnInput(Engine&) {}
+  virtual void OnFixedStep(Engine&, float /*dt*/) {}
+  virtual void OnAfterUpdate(Engine&) {}
+  virtual void OnRender(Engine&) {}
+  virtual void OnPause(Engine&, bool /*paused*/) {}
+};
+
+struct EngineConfig {
+  std::string dataDir;     // empty: the platform's default
+  std::string assetsDir;   // empty: SF_ASSETS env, then the build's asset folder
+  uint64_t seed = 0;       // 0: from the clock
+  bool headless = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig cfg = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();
+
+  World& world() { return *world_; }
+  Scheduler& scheduler() { return scheduler_; }
+  TweenManager& tweens() { return *tweens_; }
+  Settings& settings() { return *settings_; }
+  Random& random() { return *random_; }
+  TimeState& time() { return time_; }
+  const EngineConfig& config() const { return cfg_; }
+  const std::string& assetsDir() const { return cfg_.assetsDir; }
+  const std::string& dataDir() const { return cfg_.dataDir; }
+  bool headless() const { return cfg_.headless; }
+
+  // One frame of dt seconds (unscaled).
+  void Frame(float dt);
+
+  Subsystem* AddSubsystem(std::unique_ptr<Subsystem> s);
+  template <class T>
+  T* GetSubsystem() const {
+    for (auto& s : subsystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // App pause/resume notices: components' OnApplicationPause, subsystems, listeners.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+  int AddPauseListener(std::function<void(bool)> fn);
+  void RemovePauseListener(int id);
+
+  void RequestQuit(int code = 0) {
+    quitRequested_ = true;
+    quitCode_ = code;
+  }
+  bool quitRequested() const { return quitRequested_; }
+  int quitCode() const { return quitCode_; }
+
+ private:
+  EngineConfig cfg_;
+  TimeState time_;
+  Scheduler scheduler_;
+  std::unique_ptr<Settings> settings_;
+  std::unique_ptr<Random> random_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<World> world_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
+  int nextListener_ = 1;
+  double fixedAccumulator_ = 0;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  int quitCode_ = 0;
+  Engine* previous_ = nullptr;
+};
+
+// Shortcuts to the current engine.
+const TimeState& Time();
+void SetTimeScale(float scale);
+World& CurrentWorld();
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#pragma once
+// Scene objects: a name, a tag, an own and an effective active flag, ordered
+// children, a transform and components. Objects own their children and their
+// components; the World owns the roots. Destruction is deferred to the end of the
+// frame (see World::Destroy); handles to a destroyed object read empty.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/handle.h"
+#include "engine/scene/math.h"
+
+namespace engine {
+
+class Component;
+class Object;
+class World;
+
+class Transform {
+ public:
+  explicit Transform(Object* owner) : owner_(owner) {}
+
+  Object* gameObject() const { return owner_; }
+  Transform* parent() const;
+
+  // Local pose, relative to the parent.
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = QuatFromEuler(e); }
+
+  // World pose.
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  void SetPosition(const Vec3& p);
+  void SetRotation(const Quat& q);
+  Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
+  void SetEulerAngles(const Vec3& e) { SetRotation(QuatFromEuler(e)); }
+
+  Vec3 forward() const { return rotation() * kForward; }
+  Vec3 right() const { return rotation() * kRight; }
+  Vec3 up() const { return rotation() * kUp; }
+
+  void LookAt(const Vec3& worldPoint, const Vec3& worldUp = kUp);
+  void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
+  void Rotate(const Vec3& eulerDegrees);  // about the local axes
+
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Vec3 TransformPoint(const Vec3& p) const;
+  Vec3 InverseTransformPoint(const Vec3& p) const;
+  Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
+  Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+  Vec3 TransformVector(const Vec3& v) const;
+
+ private:
+  Object* owner_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+};
+
+class Object : public Trackable {
+ public:
+  explicit Object(std::string name = "GameObject");
+  ~Object() override;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string t) { tag_ = std::move(t); }
+  bool CompareTag(std::string_view t) const { return tag_ == t; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  World* world() const { return world_; }
+  Object* parent() const { return parent_; }
+  size_t childCount() const { return children_.size(); }
+  Object* GetChild(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  size_t GetSiblingIndex() const;
+  void SetSiblingIndex(size_t index);
+  // New parent (nullptr: a root of the world). worldPositionStays keeps the world pose.
+  void SetParent(Object* newParent, bool worldPositionStays = true);
+  bool IsChildOf(const Object* ancestor) const;  // true for the object itself too
+
+  // "A/B/C" below this object; inactive children are found too.
+  Object* Find(std::string_view path) const;
+  Object* FindChild(std::string_view name) const;
+
+  // Components.
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  Component* AddComponent(std::unique_ptr<Component> c);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
+  bool isDestroying() const { return destroying_; }
+
+ private:
+  friend class World;
+  friend class Transform;
+  friend class SceneBuilder;
+  friend struct ObjectAccess;
+
+  void SetWorldRecursive(World* w);
+  void PropagateActive(bool wasActive);
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool activeSelf_ = true;
+  bool dontDestroyOnLoad_ = false;
+  bool destroying_ = false;
+  Transform transform_;
+  World* world_ = nullptr;
+  Object* parent_ = nullptr;
+  std::vector<std::unique_ptr<Object>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine
+
+#include "engine/scene/component.h"
+
+namespace engine {
+
+template <class T, class... Args>
+T* Object::AddComponent(Args&&... args) {
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = c.get();
+  AddComponent(std::move(c));
+  return raw;
+}
+
+template <class T>
+T* Object::GetComponent() const {
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+T* Object::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (auto& ch : children_)
+    if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+void Object::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return;
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class T>
+T* Object::GetComponentInParent() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (auto* t = o->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace engine

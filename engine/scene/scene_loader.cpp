@@ -1,0 +1,353 @@
+#include "engine/scene/scene_loader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene/registry.h"
+
+namespace engine {
+
+// Detached trees are linked without a world; the world adopts them on commit.
+void AttachDetachedChild(Object& parent, std::unique_ptr<Object> c);
+void MarkSurvive(Object& o, bool v);
+
+namespace {
+
+struct PendingRef {
+  std::string path;
+  Object* base;          // paths resolve below this object (nullptr: the scene roots)
+  std::string where;     // "object 'X', field 'Y'" for errors
+  std::function<bool(Object*)> apply;
+};
+
+class Resolver : public RefResolver {
+ public:
+  std::vector<PendingRef> refs;
+  Object* base = nullptr;
+  std::string where;
+  void Defer(const std::string& path, std::function<bool(Object*)> apply) override {
+    refs.push_back({path, base, where, std::move(apply)});
+  }
+};
+
+struct Ctx {
+  std::string file;
+  std::string assetsDir;
+  Resolver resolver;
+  std::vector<std::pair<int, Component*>> created;  // (order, component) in file order
+  int depth = 0;
+  std::string error;
+
+  bool Fail(const std::string& objPath, const std::string& msg) {
+    error = file + ": object '" + objPath + "': " + msg;
+    return false;
+  }
+};
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+bool ReadVec3(const Json& j, const char* key, Vec3& v, std::string& err) {
+  if (!j.contains(key)) return true;
+  std::string e;
+  if (!FieldFromJson(j[key], v, e)) {
+    err = std::string("'") + key + "': " + e;
+    return false;
+  }
+  return true;
+}
+
+bool ApplyComponentFields(Ctx& ctx, Component& c, const ComponentType& t, const Json& j, const std::string& objPath,
+                          Object* refBase) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "type" || key == "order") continue;
+    if (key == "enabled") {
+      if (!it->is_boolean()) return ctx.Fail(objPath, t.name + ".enabled: expected true or false");
+      c.SetEnabled(it->get<bool>());
+      continue;
+    }
+    const FieldInfo* f = t.FindField(key);
+    if (!f) return ctx.Fail(objPath, "component " + t.name + " has no field '" + key + "'");
+    std::string err;
+    ctx.resolver.base = refBase;
+    ctx.resolver.where = "object '" + objPath + "', field '" + t.name + "." + key + "'";
+    if (!f->fromJson(c, *it, ctx.resolver, err)) return ctx.Fail(objPath, "field '" + t.name + "." + key + "': " + err);
+  }
+  return true;
+}
+
+bool AddComponents(Ctx& ctx, Object& o, const Json& list, const std::string& objPath, Object* refBase) {
+  if (!list.is_array()) return ctx.Fail(objPath, "'components' must be a list");
+  for (auto& cj : list) {
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+      return ctx.Fail(objPath, "a component needs a \"type\"");
+    std::string type = cj["type"].get<std::string>();
+    const ComponentType* t = ComponentRegistry::Get().Find(type);
+    if (!t) return ctx.Fail(objPath, "unknown component '" + type + "'");
+    int order = 0;
+    if (cj.contains("order")) {
+      if (!cj["order"].is_number_integer()) return ctx.Fail(objPath, type + ".order: expected an integer");
+      order = cj["order"].get<int>();
+    }
+    auto c = t->create();
+    Component* raw = c.get();
+    o.AddComponent(std::move(c));
+    if (!ApplyComponentFields(ctx, *raw, *t, cj, objPath, refBase)) return false;
+    ctx.created.emplace_back(order, raw);
+  }
+  return true;
+}
+
+bool ApplyObjectProps(Ctx& ctx, Object& o, const Json& j, const std::string& objPath) {
+  if (j.contains("name")) {
+    if (!j["name"].is_string()) return ctx.Fail(objPath, "'name' must be a string");
+    o.SetName(j["name"].get<std::string>());
+  }
+  if (j.contains("tag")) {
+    if (!j["tag"].is_string()) return ctx.Fail(objPath, "'tag' must be a string");
+    o.SetTag(j["tag"].get<std::string>());
+  }
+  if (j.contains("active")) {
+    if (!j["active"].is_boolean()) return ctx.Fail(objPath, "'active' must be true or false");
+    o.SetActive(j["active"].get<bool>());
+  }
+  std::string err;
+  Vec3 p = o.transform().localPosition(), e = o.transform().localEulerAngles(), s = o.transform().localScale();
+  bool hasEuler = j.contains("euler");
+  if (!ReadVec3(j, "position", p, err) || !ReadVec3(j, "euler", e, err) || !ReadVec3(j, "scale", s, err))
+    return ctx.Fail(objPath, err);
+  o.transform().SetLocalPosition(p);
+  if (hasEuler) o.transform().SetLocalEulerAngles(e);
+  o.transform().SetLocalScale(s);
+  return true;
+}
+
+std::unique_ptr<Object> BuildObject(Ctx& ctx, const Json& j, const std::string& parentPath, Object* refBase);
+
+bool BuildChildren(Ctx& ctx, Object& o, const Json& j, const std::string& objPath, Object* refBase) {
+  if (!j.contains("children")) return true;
+  if (!j["children"].is_array()) return ctx.Fail(objPath, "'children' must be a list");
+  for (auto& cj : j["children"]) {
+    auto child = BuildObject(ctx, cj, objPath, refBase);
+    if (!child) return false;
+    AttachDetachedChild(o, std::move(child));
+  }
+  return true;
+}
+
+bool InstancePrefab(Ctx& ctx, const Json& j, const std::string& parentPath, std::unique_ptr<Object>& out);
+
+std::unique_ptr<Object> BuildObject(Ctx& ctx, const Json& j, const std::string& parentPath, Object* refBase) {
+  if (!j.is_object()) {
+    ctx.Fail(parentPath.empty() ? "?" : parentPath + "/?", "an object must be a JSON object");
+    return nullptr;
+  }
+  if (++ctx.depth > 64) {
+    ctx.Fail(parentPath, "objects nested deeper than 64 levels");
+    return nullptr;
+  }
+  std::unique_ptr<Object> o;
+  std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
+  std::string objPath = parentPath.empty() ? name : parentPath + "/" + name;
+  if (j.contains("prefab")) {
+    if (!InstancePrefab(ctx, j, parentPath, o)) return nullptr;
+    // The instance's own overrides resolve "./" paths below itself.
+  } else {
+    o = std::make_unique<Object>(name);
+  }
+  if (!ApplyObjectProps(ctx, *o, j, objPath)) return nullptr;
+  if (j.contains("survive")) {
+    if (!j["survive"].is_boolean()) {
+      ctx.Fail(objPath, "'survive' must be true or false");
+      return nullptr;
+    }
+    MarkSurvive(*o, j["survive"].get<bool>());
+  }
+  Object* base = j.contains("prefab") ? o.get() : refBase;
+  if (j.contains("components") && !AddComponents(ctx, *o, j["components"], objPath, base)) return nullptr;
+  if (!BuildChildren(ctx, *o, j, objPath, base)) return nullptr;
+  --ctx.depth;
+  return o;
+}
+
+bool InstancePrefab(Ctx& ctx, const Json& j, const std::string& parentPath, std::unique_ptr<Object>& out) {
+  std::string objPath = parentPath.empty() ? "?" : parentPath + "/?";
+  if (!j["prefab"].is_string()) return ctx.Fail(objPath, "'prefab' must be a name");
+  std::string prefab = j["prefab"].get<std::string>();
+  if (ctx.depth > 16) return ctx.Fail(objPath, "prefabs nested deeper than 16 levels");
+  std::string text;
+  std::string path = PrefabPath(ctx.assetsDir, prefab);
+  if (!ReadFile(path, text)) return ctx.Fail(objPath, "prefab '" + prefab + "' not found (" + path + ")");
+  Json pj = Json::parse(text, nullptr, false);
+  if (pj.is_discarded()) return ctx.Fail(objPath, "prefab '" + prefab + "': " + path + " is not valid JSON");
+  // The prefab's content, with references relative to its own root.
+  std::string savedFile = ctx.file;
+  ctx.file = path;
+  Resolver outer = std::move(ctx.resolver);
+  ctx.resolver = Resolver();
+  auto root = BuildObject(ctx, pj, "", nullptr);
+  if (!root) {
+    std::string e = ctx.error;
+    ctx.file = savedFile;
+    ctx.error = savedFile + ": prefab instance: " + e;
+    return false;
+  }
+  // Prefab-internal references: resolve now, below the instance root.
+  for (auto& r : ctx.resolver.refs) {
+    Object* target = (r.path == "." || r.path.empty()) ? root.get() : root->Find(r.path);
+    if (!target || !r.apply(target)) {
+      ctx.file = path;
+      std::string where = r.where;
+      ctx.resolver = std::move(outer);
+      bool f = ctx.Fail(root->name(), "reference '" + r.path + "' (" + where + ") does not resolve");
+      ctx.error = savedFile + ": prefab '" + prefab + "': " + ctx.error;
+      ctx.file = savedFile;
+      return f;
+    }
+  }
+  ctx.resolver = std::move(outer);
+  ctx.file = savedFile;
+  // "set": per-child component field overrides.
+  if (j.contains("set")) {
+    const Json& set = j["set"];
+    if (!set.is_object()) return ctx.Fail(objPath, "'set' must be an object");
+    for (auto it = set.begin(); it != set.end(); ++it) {
+      Object* target = (it.key() == "." || it.key().empty()) ? root.get() : root->Find(it.key());
+      if (!target) return ctx.Fail(objPath, "'set': prefab '" + prefab + "' has no child '" + it.key() + "'");
+      if (!it->is_object()) return ctx.Fail(objPath, "'set." + it.key() + "' must be an object");
+      for (auto ct = it->begin(); ct != it->end(); ++ct) {
+        const ComponentType* t = ComponentRegistry::Get().Find(ct.key());
+        Component* comp = nullptr;
+        if (t)
+          for (auto& c : target->components())
+            if (std::type_index(typeid(*c)) == t->type) comp = c.get();
+        if (ct.key() == "object") {
+          if (!ApplyObjectProps(ctx, *target, *ct, objPath + "/" + it.key())) return false;
+          continue;
+        }
+        if (!comp) return ctx.Fail(objPath, "'set." + it.key() + "': no component '" + ct.key() + "' there");
+        if (!ct->is_object()) return ctx.Fail(objPath, "'set." + it.key() + "." + ct.key() + "' must be an object");
+        if (!ApplyComponentFields(ctx, *comp, *t, *ct, objPath + "/" + it.key(), root.get())) return false;
+      }
+    }
+  }
+  out = std::move(root);
+  return true;
+}
+
+Object* ResolvePath(const std::vector<std::unique_ptr<Object>>& roots, Object* base, const std::string& path) {
+  if (path.rfind("./", 0) == 0 && base) return base->Find(path.substr(2));
+  if (path == "." && base) return base;
+  std::string_view p = path;
+  if (!p.empty() && p.front() == '/') p.remove_prefix(1);
+  size_t slash = p.find('/');
+  std::string_view root = p.substr(0, slash);
+  for (auto& r : roots) {
+    if (r->name() != root) continue;
+    if (slash == std::string_view::npos) return r.get();
+    if (Object* o = r->Find(p.substr(slash + 1))) return o;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+class SceneBuilder {
+ public:
+  static void Attach(Object& parent, std::unique_ptr<Object> c) {
+    c->parent_ = &parent;
+    parent.children_.push_back(std::move(c));
+  }
+  static void Survive(Object& o, bool v) { o.dontDestroyOnLoad_ = v; }
+};
+
+void AttachDetachedChild(Object& parent, std::unique_ptr<Object> c) { SceneBuilder::Attach(parent, std::move(c)); }
+void MarkSurvive(Object& o, bool v) { SceneBuilder::Survive(o, v); }
+
+std::string ScenePath(const std::string& assetsDir, const std::string& sceneName) {
+  return assetsDir + "/scenes/" + sceneName + ".json";
+}
+std::string PrefabPath(const std::string& assetsDir, const std::string& prefabName) {
+  return assetsDir + "/prefabs/" + prefabName + ".json";
+}
+
+bool BuildScene(const std::string& text, const std::string& file, const std::string& assetsDir, BuiltScene& out,
+                std::string& error) {
+  Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    // Parse again with exceptions for the position of the syntax error.
+    try {
+      auto again = Json::parse(text);
+      (void)again;
+    } catch (const Json::parse_error& e) {
+      error = file + ": syntax error: " + e.what();
+      return false;
+    }
+    error = file + ": syntax error";
+    return false;
+  }
+  if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+    error = file + ": a scene is {\"objects\": [...]}";
+    return false;
+  }
+  Ctx ctx;
+  ctx.file = file;
+  ctx.assetsDir = assetsDir;
+  BuiltScene built;
+  for (auto& oj : j["objects"]) {
+    auto o = BuildObject(ctx, oj, "", nullptr);
+    if (!o) {
+      error = ctx.error;
+      return false;
+    }
+    built.roots.push_back(std::move(o));
+  }
+  for (auto& r : ctx.resolver.refs) {
+    Object* target = ResolvePath(built.roots, r.base, r.path);
+    if (!target) {
+      error = file + ": " + r.where + ": reference '" + r.path + "' does not resolve";
+      return false;
+    }
+    if (!r.apply(target)) {
+      error = file + ": " + r.where + ": '" + r.path + "' has no component of the expected type";
+      return false;
+    }
+  }
+  std::stable_sort(ctx.created.begin(), ctx.created.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [ord, c] : ctx.created) built.creationOrder.push_back(c);
+  out = std::move(built);
+  return true;
+}
+
+bool BuildSceneFile(const std::string& sceneName, const std::string& assetsDir, BuiltScene& out, std::string& error) {
+  std::string path = ScenePath(assetsDir, sceneName);
+  std::string text;
+  if (!ReadFile(path, text)) {
+    error = "scene '" + sceneName + "': cannot open " + path;
+    return false;
+  }
+  return BuildScene(text, path, assetsDir, out, error);
+}
+
+std::unique_ptr<Object> BuildPrefab(const std::string& prefabName, const std::string& assetsDir, std::string& error) {
+  Ctx ctx;
+  ctx.file = "prefab";
+  ctx.assetsDir = assetsDir;
+  Json j = {{"prefab", prefabName}};
+  std::unique_ptr<Object> out;
+  if (!InstancePrefab(ctx, j, "", out)) {
+    error = ctx.error;
+    return nullptr;
+  }
+  return out;
+}
+
+}  // namespace engine

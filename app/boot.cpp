@@ -1,0 +1,22 @@
+#include "app/boot.h"
+
+#include <memory>
+
+#include "engine/input/input.h"
+#include "engine/scene/engine.h"
+#include "game/game_boot.h"
+
+namespace app {
+
+void RegisterAllComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  game::RegisterGameComponents();
+}
+
+void InstallSubsystems(engine::Engine& engine, bool /*headless*/, int screenWidth, int screenHeight) {
+  engine.AddSubsystem(std::make_unique<engine::Input>(screenWidth, screenHeight));
+}
+
+}  // namespace app

@@ -1,0 +1,291 @@
+#include "app/launcher.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <thread>
+
+#include "app/boot.h"
+#include "app/presenter.h"
+#include "app/script.h"
+#include "engine/input/input.h"
+#include "engine/platform/automation.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/platform/settings.h"
+#include "engine/scene/engine.h"
+#include "game/game_boot.h"
+
+namespace app {
+namespace {
+
+struct Options {
+  bool headless = false;
+  double dt = 1.0 / 60.0;
+  std::string dataDir;
+  uint64_t seed = 0;
+  int64_t frames = -1;
+  double seconds = -1;
+  std::string scriptFile;
+  std::string dumpFile;
+  std::string logFile;
+  std::string scene = "StartMenu";
+  std::vector<std::string> prefs;
+  std::string screenshot;
+  bool stats = false;
+  WindowOptions window;
+  bool noVsync = false;
+};
+
+class Runner {
+ public:
+  Runner(Options o) : opt_(std::move(o)) {}
+
+  int Run() {
+    Script script;
+    if (!opt_.scriptFile.empty()) {
+      auto text = engine::ReadTextFile(opt_.scriptFile);
+      if (!text) {
+        std::cerr << opt_.scriptFile << ": cannot read the script\n";
+        return 2;
+      }
+      std::string err;
+      if (!ParseScript(*text, opt_.scriptFile, script, err)) {
+        std::cerr << err << "\n";
+        return 2;
+      }
+    }
+    std::map<std::string, int> prefs;
+    for (auto& p : opt_.prefs) {
+      auto eq = p.find('=');
+      char* end = nullptr;
+      long v = eq == std::string::npos ? 0 : std::strtol(p.c_str() + eq + 1, &end, 10);
+      if (eq == std::string::npos || eq == 0 || !end || *end != '\0' || end == p.c_str() + eq + 1 || v < INT32_MIN ||
+          v > INT32_MAX) {
+        std::cerr << "--pref " << p << ": expected KEY=INTEGER\n";
+        return 2;
+      }
+      prefs[p.substr(0, eq)] = static_cast<int>(v);
+    }
+    if (!opt_.logFile.empty() && !engine::SetLogFile(opt_.logFile)) {
+      std::cerr << opt_.logFile << ": cannot open the log file\n";
+      return 2;
+    }
+    if (!opt_.dumpFile.empty()) {
+      dump_.open(opt_.dumpFile, std::ios::trunc);
+      if (!dump_) {
+        std::cerr << opt_.dumpFile << ": cannot open the dump file\n";
+        return 2;
+      }
+    }
+
+    RegisterAllComponents();
+    engine::EngineConfig cfg;
+    cfg.dataDir = opt_.dataDir;
+    cfg.seed = opt_.seed;
+    cfg.headless = opt_.headless;
+    engine::Engine eng(cfg);
+    engine_ = &eng;
+    for (auto& [k, v] : prefs) eng.settings().SetInt(k, v);
+
+    std::unique_ptr<Presenter> presenter;
+    if (!opt_.headless) {
+      presenter = CreateWindowPresenter();
+      if (!presenter) {
+        std::cerr << "this build has no window support; run with --headless\n";
+        return 1;
+      }
+    }
+    int w = opt_.headless ? 1080 : opt_.window.width, h = opt_.headless ? 1920 : opt_.window.height;
+    InstallSubsystems(eng, opt_.headless, w, h);
+    game::InstallGameSections();
+    if (presenter) {
+      std::string err;
+      opt_.window.vsync = !opt_.noVsync;
+      if (!presenter->Open(opt_.window, eng, err)) {
+        std::cerr << "cannot open the window: " << err << "\n";
+        return 1;
+      }
+    }
+    presenter_ = presenter.get();
+
+    bool loadFailed = false;
+    eng.world().onLoadError = [&](const std::string&) { loadFailed = true; };
+    std::string err;
+    if (!eng.world().LoadScene(opt_.scene, &err)) return 3;
+
+    size_t next = 0;
+    auto start = std::chrono::steady_clock::now();
+    int exitCode = 0;
+    bool quit = false;
+    while (!quit) {
+      double now = eng.time().unscaledTime;
+      // Clicks lift their finger one frame after pressing it.
+      for (auto& up : liftNext_) engine::Input::Get()->Inject(up.first, engine::TouchEvent::Up, up.second);
+      liftNext_.clear();
+      while (next < script.events.size() && script.events[next].at <= now + 1e-9) {
+        const ScriptEvent& ev = script.events[next++];
+        int rc = Apply(ev, quit);
+        if (rc != 0) return Finish(rc);
+        if (quit) break;
+      }
+      if (quit) break;
+      if (presenter && !presenter->Pump(eng)) break;
+      double dt = opt_.dt;
+      if (!opt_.headless) {
+        auto t = std::chrono::steady_clock::now();
+        dt = std::chrono::duration<double>(t - start).count();
+        start = t;
+        if (eng.time().frameCount == 0) dt = 1.0 / 60.0;
+      }
+      eng.Frame(static_cast<float>(dt));
+      if (loadFailed) {
+        exitCode = 3;
+        break;
+      }
+      if (eng.quitRequested()) {
+        exitCode = eng.quitCode();
+        break;
+      }
+      if (opt_.frames >= 0 && eng.time().frameCount >= opt_.frames) break;
+      if (opt_.seconds >= 0 && eng.time().unscaledTime + 1e-9 >= opt_.seconds) break;
+      if (opt_.headless && opt_.frames < 0 && opt_.seconds < 0) {
+        // Nothing else ends a headless run: the script's end (plus a second), or 60 frames.
+        double limit = script.events.empty() ? -1 : script.lastTime() + 1.0;
+        if (limit < 0 && eng.time().frameCount >= 60) break;
+        if (limit >= 0 && eng.time().unscaledTime >= limit) break;
+      }
+    }
+    if (!opt_.screenshot.empty()) {
+      if (!presenter) {
+        engine::LogWarning("--screenshot: headless runs draw nothing");
+      } else if (!presenter->Screenshot(opt_.screenshot, err)) {
+        std::cerr << err << "\n";
+        exitCode = exitCode ? exitCode : 1;
+      }
+    }
+    if (opt_.stats && presenter) std::cout << presenter->StatsReport() << std::flush;
+    // The window closes as a phone app goes to the background: paused first, so the game can save.
+    eng.SetPaused(true);
+    return Finish(exitCode);
+  }
+
+ private:
+  int Finish(int code) {
+    if (dump_.is_open() && engine_) {
+      dump_ << engine::automation::Snapshot(*engine_, "end").dump() << "\n";
+      dump_.flush();
+    }
+    return code;
+  }
+
+  int Apply(const ScriptEvent& ev, bool& quit) {
+    engine::Input* in = engine::Input::Get();
+    auto fail = [&](const std::string& what) {
+      std::cerr << opt_.scriptFile << ":" << ev.line << ": " << what << "\n";
+      return 2;
+    };
+    switch (ev.kind) {
+      case ScriptEvent::Kind::Touch: {
+        engine::TouchEvent te = ev.text == "down" ? engine::TouchEvent::Down
+                                : ev.text == "move" ? engine::TouchEvent::Move
+                                : ev.text == "up"   ? engine::TouchEvent::Up
+                                                    : engine::TouchEvent::Cancel;
+        in->Inject(ev.finger, te, ev.pos);
+        return 0;
+      }
+      case ScriptEvent::Kind::Click:
+      case ScriptEvent::Kind::Press: {
+        const auto& hooks = engine::automation::GetUiHooks();
+        if (!hooks.centreOf) return fail("no UI toolkit to click with");
+        std::string path = ev.text;
+        if (ev.kind == ScriptEvent::Kind::Press) {
+          auto p = hooks.buttonFor ? hooks.buttonFor(ev.text) : std::nullopt;
+          if (!p) return fail("no active, interactable button is bound to " + ev.text);
+          path = *p;
+        }
+        std::string err;
+        auto c = hooks.centreOf(path, err);
+        if (!c) return fail(err.empty() ? "no active UI object " + path : err);
+        // A finger of its own, so a click never merges with a scripted touch.
+        const int finger = 9;
+        in->Inject(finger, engine::TouchEvent::Down, *c);
+        liftNext_.emplace_back(finger, *c);
+        return 0;
+      }
+      case ScriptEvent::Kind::Key:
+        in->InjectKey(engine::KeyFromName(ev.text), true);
+        in->InjectKey(engine::KeyFromName(ev.text), false);
+        return 0;
+      case ScriptEvent::Kind::Pause:
+        engine_->SetPaused(ev.flag);
+        return 0;
+      case ScriptEvent::Kind::Dump:
+        if (!dump_.is_open()) return fail("a dump event needs --dump FILE");
+        dump_ << engine::automation::Snapshot(*engine_, ev.text).dump() << "\n";
+        dump_.flush();
+        return 0;
+      case ScriptEvent::Kind::Screenshot: {
+        if (!presenter_) {
+          engine::LogWarning("screenshot at line " + std::to_string(ev.line) + ": headless runs draw nothing");
+          return 0;
+        }
+        std::string err;
+        if (!presenter_->Screenshot(ev.text, err)) return fail(err);
+        return 0;
+      }
+      case ScriptEvent::Kind::Quit:
+        quit = true;
+        return 0;
+    }
+    return 0;
+  }
+
+  Options opt_;
+  engine::Engine* engine_ = nullptr;
+  Presenter* presenter_ = nullptr;
+  std::ofstream dump_;
+  std::vector<std::pair<int, engine::Vec2>> liftNext_;
+};
+
+}  // namespace
+
+int RunLauncher(int argc, char** argv) {
+  Options o;
+  CLI::App cli{"SniperForge: sniper missions and a gun workshop, played with one finger."};
+  cli.add_flag("--headless", o.headless, "No window and no audio device; a simulated clock run as fast as possible");
+  cli.add_option("--dt", o.dt, "Headless frame time in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+  cli.add_option("--data-dir", o.dataDir, "Folder for settings, the save file and logs (default $XDG_DATA_HOME/sniperforge)");
+  cli.add_option("--seed", o.seed, "Seed of the random source (default: from the clock)");
+  cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+  cli.add_option("--script", o.scriptFile, "JSON Lines input script (see README)");
+  cli.add_option("--dump", o.dumpFile, "Write JSON snapshots here (one per line)");
+  cli.add_option("--log", o.logFile, "Also write the log to this file");
+  cli.add_option("--scene", o.scene, "Start scene (default StartMenu)");
+  cli.add_option("--pref", o.prefs, "KEY=INT: store a setting before start-up (repeatable)");
+  cli.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame (window only)");
+  cli.add_flag("--stats", o.stats, "Print frame time p50/p95/p99, draw calls and triangles at exit");
+  cli.add_option("--width", o.window.width, "Window width (default 540)")->check(CLI::Range(64, 8192));
+  cli.add_option("--height", o.window.height, "Window height (default 960)")->check(CLI::Range(64, 8192));
+  cli.add_flag("--fullscreen", o.window.fullscreen, "Fullscreen window");
+  cli.add_flag("--gles", o.window.gles, "OpenGL ES 3.0 context instead of OpenGL 3.3 core");
+  cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    cli.exit(e);
+    return 2;
+  }
+  Runner r(std::move(o));
+  return r.Run();
+}
+
+}  // namespace app

@@ -1,0 +1,9 @@
+#include "game/game_boot.h"
+
+namespace game {
+
+void RegisterGameComponents() {}
+
+void InstallGameSections() {}
+
+}  // namespace game

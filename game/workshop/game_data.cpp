@@ -1,0 +1,399 @@
+#include "game/workshop/game_data.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "engine/nrbf/reader.h"
+#include "engine/nrbf/writer.h"
+
+namespace game {
+namespace nrbf = engine::nrbf;
+
+namespace {
+
+constexpr std::int32_t kRootId = 1;
+constexpr std::int32_t kLibraryId = 2;
+constexpr std::int32_t kGridId = 3;
+constexpr const char* kClassName = "GameData";
+constexpr const char* kGridClass = "System.Int32[,]";
+// A save is a few hundred bytes; anything far larger is not one.
+constexpr std::size_t kMaxFileSize = 1u << 20;
+
+enum Member { kIsFirstGame, kUnlockNum, kClickCount, kMaxLevelGun, kWeaponData, kMemberCount };
+constexpr std::string_view kMemberNames[kMemberCount] = {"isFirstGame", "unlockNum", "clickCount",
+                                                         "maxLevelGun", "WeaponData"};
+
+nrbf::TypeInfo DeclaredType(int m) {
+  switch (m) {
+    case kIsFirstGame: return nrbf::TypeInfo::Of(nrbf::PrimitiveType::Boolean);
+    case kWeaponData: return nrbf::TypeInfo::SystemClass(kGridClass);
+    default: return nrbf::TypeInfo::Of(nrbf::PrimitiveType::Int32);
+  }
+}
+
+std::string DescribeType(const nrbf::TypeInfo& t) {
+  std::string s = nrbf::Name(t.type);
+  if (t.type == nrbf::BinaryType::Primitive || t.type == nrbf::BinaryType::PrimitiveArray) {
+    s += " ";
+    s += nrbf::Name(t.primitive);
+  } else if (t.type == nrbf::BinaryType::SystemClass || t.type == nrbf::BinaryType::Class) {
+    s += " \"" + t.className + "\"";
+  }
+  return s;
+}
+
+std::string At(std::size_t offset, const std::string& message) {
+  return "byte " + std::to_string(offset) + ": " + message;
+}
+
+bool Fail(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+  return false;
+}
+
+std::string Errno(const std::string& what, const std::string& path) {
+  return what + " '" + path + "': " + std::strerror(errno);
+}
+
+std::string ParentDir(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t k = ::write(fd, p, n);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += k;
+    n -= static_cast<std::size_t>(k);
+  }
+  return true;
+}
+
+// Primitive member value of the given type, or a message saying what it is instead.
+template <class T>
+bool PrimitiveMember(const nrbf::Value& v, nrbf::PrimitiveType type, std::string_view name,
+                     std::size_t at, T* out, std::string* error) {
+  const auto* p = std::get_if<nrbf::Primitive>(&v);
+  if (!p) {
+    const char* what = std::holds_alternative<nrbf::Null>(v) ? "null" : "a reference";
+    return Fail(error, At(at, "member \"" + std::string(name) + "\" is " + what + ", expected " +
+                                  nrbf::Name(type)));
+  }
+  if (p->type != type || !std::holds_alternative<T>(p->value)) {
+    return Fail(error, At(at, "member \"" + std::string(name) + "\" is " + nrbf::Name(p->type) +
+                                  ", expected " + nrbf::Name(type)));
+  }
+  *out = std::get<T>(p->value);
+  return true;
+}
+
+bool ReadGrid(const nrbf::Document& doc, const nrbf::Value& v, std::size_t classAt,
+              GameData::Grid* grid, std::string* error) {
+  const auto* ref = std::get_if<nrbf::Reference>(&v);
+  if (!ref) {
+    const char* what = std::holds_alternative<nrbf::Null>(v) ? "null" : "a primitive value";
+    return Fail(error, At(classAt, std::string("member \"WeaponData\" is ") + what +
+                                       ", expected a reference to a 4 x 4 Int32 array"));
+  }
+  const nrbf::Object* o = doc.Find(ref->id);
+  const nrbf::ArrayObject* a = o ? o->AsArray() : nullptr;
+  if (!a) {
+    return Fail(error, At(o ? o->offset : classAt,
+                          "WeaponData refers to object " + std::to_string(ref->id) +
+                              ", which is not an array"));
+  }
+  std::size_t at = o->offset;
+  bool rectangular = a->record == nrbf::RecordType::BinaryArray &&
+                     (a->shape == nrbf::ArrayShape::Rectangular ||
+                      a->shape == nrbf::ArrayShape::RectangularOffset);
+  if (!rectangular || a->lengths.size() != 2) {
+    std::string shape = a->record == nrbf::RecordType::BinaryArray ? nrbf::Name(a->shape)
+                                                                    : nrbf::Name(a->record);
+    return Fail(error, At(at, "WeaponData is a " + shape + " array of rank " +
+                                  std::to_string(a->lengths.size()) +
+                                  ", expected a rectangular array of rank 2"));
+  }
+  for (std::int32_t b : a->lowerBounds) {
+    if (b != 0) {
+      return Fail(error, At(at, "WeaponData has lower bound " + std::to_string(b) + ", expected 0"));
+    }
+  }
+  if (a->lengths[0] != 4 || a->lengths[1] != 4) {
+    return Fail(error, At(at, "WeaponData is " + std::to_string(a->lengths[0]) + " x " +
+                                  std::to_string(a->lengths[1]) + ", expected 4 x 4"));
+  }
+  if (a->element.type != nrbf::BinaryType::Primitive ||
+      a->element.primitive != nrbf::PrimitiveType::Int32) {
+    return Fail(error, At(at, "WeaponData holds " + DescribeType(a->element) +
+                                  " elements, expected Primitive Int32"));
+  }
+  for (std::size_t i = 0; i < 16; ++i) (*grid)[i / 4][i % 4] = *a->Int32At(i);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeGameData(const GameData& data) {
+  std::array<std::string_view, kMemberCount> names;
+  std::array<nrbf::TypeInfo, kMemberCount> types;
+  for (int m = 0; m < kMemberCount; ++m) {
+    names[m] = kMemberNames[m];
+    types[m] = DeclaredType(m);
+  }
+  nrbf::Writer w;
+  w.Header(kRootId);
+  w.Library(kLibraryId, kGameDataLibrary);
+  w.ClassWithMembersAndTypes(kRootId, kClassName, names, types, kLibraryId);
+  w.Untyped(nrbf::Primitive::Boolean(data.isFirstGame));
+  w.Int32(data.unlockNum);
+  w.Int32(data.clickCount);
+  w.Int32(data.maxLevelGun);
+  w.MemberReference(kGridId);
+  const std::int32_t lengths[] = {4, 4};
+  w.BinaryArray(kGridId, nrbf::ArrayShape::Rectangular, lengths, {},
+                nrbf::TypeInfo::Of(nrbf::PrimitiveType::Int32));
+  for (const auto& row : data.WeaponData) w.Int32s(row);
+  w.MessageEnd();
+  return w.Take();
+}
+
+std::optional<GameData> DecodeGameData(std::span<const std::uint8_t> bytes, std::string* error) {
+  nrbf::Result<nrbf::Document> doc = nrbf::Read(bytes);
+  if (!doc) {
+    Fail(error, doc.error().ToString());
+    return std::nullopt;
+  }
+  const nrbf::Object* root = doc->Root();
+  const nrbf::ClassObject* cls = root->AsClass();
+  if (!cls) {
+    Fail(error, At(root->offset, std::string("the root object is ") +
+                                     (root->AsArray() ? "an array" : "a string") +
+                                     ", not a GameData class record"));
+    return std::nullopt;
+  }
+  const nrbf::ClassMetadata& meta = *cls->metadata;
+  std::size_t at = root->offset;
+  if (meta.name != kClassName || meta.IsSystem()) {
+    Fail(error, At(at, "the root is " + std::string(meta.IsSystem() ? "system " : "") +
+                           "class \"" + meta.name + "\", not \"GameData\""));
+    return std::nullopt;
+  }
+
+  // Members by name, in whatever order the record lists them.
+  int index[kMemberCount];
+  std::fill(std::begin(index), std::end(index), -1);
+  for (std::size_t i = 0; i < meta.memberNames.size(); ++i) {
+    int m = 0;
+    while (m < kMemberCount && kMemberNames[m] != meta.memberNames[i]) ++m;
+    if (m == kMemberCount) {
+      Fail(error, At(at, "class GameData has an unexpected member \"" + meta.memberNames[i] + "\""));
+      return std::nullopt;
+    }
+    if (index[m] >= 0) {
+      Fail(error, At(at, "class GameData lists member \"" + meta.memberNames[i] + "\" twice"));
+      return std::nullopt;
+    }
+    index[m] = static_cast<int>(i);
+  }
+  for (int m = 0; m < kMemberCount; ++m) {
+    if (index[m] < 0) {
+      Fail(error, At(at, "class GameData has no member \"" + std::string(kMemberNames[m]) + "\""));
+      return std::nullopt;
+    }
+    if (meta.HasTypes() && !(meta.memberTypes[index[m]] == DeclaredType(m))) {
+      Fail(error, At(at, "member \"" + std::string(kMemberNames[m]) + "\" is declared " +
+                             DescribeType(meta.memberTypes[index[m]]) + ", expected " +
+                             DescribeType(DeclaredType(m))));
+      return std::nullopt;
+    }
+  }
+
+  GameData data;
+  const auto& v = cls->values;
+  if (!PrimitiveMember(v[index[kIsFirstGame]], nrbf::PrimitiveType::Boolean, "isFirstGame", at,
+                       &data.isFirstGame, error) ||
+      !PrimitiveMember(v[index[kUnlockNum]], nrbf::PrimitiveType::Int32, "unlockNum", at,
+                       &data.unlockNum, error) ||
+      !PrimitiveMember(v[index[kClickCount]], nrbf::PrimitiveType::Int32, "clickCount", at,
+                       &data.clickCount, error) ||
+      !PrimitiveMember(v[index[kMaxLevelGun]], nrbf::PrimitiveType::Int32, "maxLevelGun", at,
+                       &data.maxLevelGun, error) ||
+      !ReadGrid(*doc, v[index[kWeaponData]], at, &data.WeaponData, error)) {
+    return std::nullopt;
+  }
+  // The record and its grid are the whole save; anything else is not ours.
+  for (const nrbf::Object& o : doc->objects) {
+    if (&o != root && o.id != std::get<nrbf::Reference>(v[index[kWeaponData]]).id) {
+      Fail(error, At(o.offset, "object " + std::to_string(o.id) +
+                                   " is neither GameData nor its WeaponData grid"));
+      return std::nullopt;
+    }
+  }
+  return data;
+}
+
+bool SaveGameDataFile(const std::string& path, const GameData& data, std::string* error) {
+  std::vector<std::uint8_t> bytes = EncodeGameData(data);
+  std::string tmp = path + ".tmp-XXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return Fail(error, Errno("cannot create a temporary file beside", path));
+  bool ok = WriteAll(fd, bytes.data(), bytes.size());
+  std::string message;
+  if (!ok) message = Errno("cannot write", tmp);
+  if (ok && ::fsync(fd) != 0) ok = false, message = Errno("cannot flush", tmp);
+  if (::close(fd) != 0 && ok) ok = false, message = Errno("cannot close", tmp);
+  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ok = false, message = Errno("cannot replace", path);
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return Fail(error, message);
+  }
+  // Make the rename itself durable; the data is already safe if this fails.
+  int dir = ::open(ParentDir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+std::optional<GameData> LoadGameDataFile(const std::string& path, std::string* error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    Fail(error, Errno("cannot open", path));
+    return std::nullopt;
+  }
+  struct stat st {};
+  std::vector<std::uint8_t> bytes;
+  std::string message;
+  if (::fstat(fd, &st) != 0) {
+    message = Errno("cannot read", path);
+  } else if (!S_ISREG(st.st_mode)) {
+    message = "'" + path + "' is not a regular file";
+  } else if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) {
+    message = "'" + path + "' is " + std::to_string(st.st_size) +
+              " bytes, too large for a save";
+  } else {
+    // Read to the end, not just st_size bytes: the size is only a hint.
+    std::uint8_t chunk[4096];
+    for (;;) {
+      ssize_t k = ::read(fd, chunk, sizeof chunk);
+      if (k < 0 && errno == EINTR) continue;
+      if (k < 0) {
+        message = Errno("cannot read", path);
+        break;
+      }
+      if (k == 0) break;
+      bytes.insert(bytes.end(), chunk, chunk + k);
+      if (bytes.size() > kMaxFileSize) {
+        message = "'" + path + "' is too large for a save";
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  if (!message.empty()) {
+    Fail(error, message);
+    return std::nullopt;
+  }
+  std::string decodeError;
+  std::optional<GameData> data = DecodeGameData(bytes, &decodeError);
+  if (!data) Fail(error, "'" + path + "': " + decodeError);
+  return data;
+}
+
+nlohmann::json GameDataToJson(const GameData& data) {
+  nlohmann::json grid = nlohmann::json::array();
+  for (const auto& row : data.WeaponData) grid.push_back(row);
+  return {{"isFirstGame", data.isFirstGame},
+          {"unlockNum", data.unlockNum},
+          {"clickCount", data.clickCount},
+          {"maxLevelGun", data.maxLevelGun},
+          {"WeaponData", grid}};
+}
+
+namespace {
+
+bool JsonInt(const nlohmann::json& j, const std::string& where, std::int32_t* out,
+             std::string* error) {
+  constexpr auto lo = std::numeric_limits<std::int32_t>::min();
+  constexpr auto hi = std::numeric_limits<std::int32_t>::max();
+  if (j.is_number_unsigned()) {
+    auto u = j.get<std::uint64_t>();
+    if (u <= static_cast<std::uint64_t>(hi)) return *out = static_cast<std::int32_t>(u), true;
+  } else if (j.is_number_integer()) {
+    auto s = j.get<std::int64_t>();
+    if (s >= lo && s <= hi) return *out = static_cast<std::int32_t>(s), true;
+  }
+  return Fail(error, where + ": expected a 32-bit integer, got " + j.dump());
+}
+
+}  // namespace
+
+std::optional<GameData> GameDataFromJson(const nlohmann::json& json, std::string* error) {
+  if (!json.is_object()) {
+    Fail(error, "/: expected an object, got " + std::string(json.type_name()));
+    return std::nullopt;
+  }
+  for (const auto& [key, value] : json.items()) {
+    bool known = false;
+    for (std::string_view name : kMemberNames) known = known || key == name;
+    if (!known) {
+      Fail(error, "/" + key + ": unexpected key");
+      return std::nullopt;
+    }
+  }
+  for (std::string_view name : kMemberNames) {
+    if (!json.contains(name)) {
+      Fail(error, "/" + std::string(name) + ": missing");
+      return std::nullopt;
+    }
+  }
+  GameData data;
+  const auto& first = json.at("isFirstGame");
+  if (!first.is_boolean()) {
+    Fail(error, "/isFirstGame: expected true or false, got " + first.dump());
+    return std::nullopt;
+  }
+  data.isFirstGame = first.get<bool>();
+  if (!JsonInt(json.at("unlockNum"), "/unlockNum", &data.unlockNum, error) ||
+      !JsonInt(json.at("clickCount"), "/clickCount", &data.clickCount, error) ||
+      !JsonInt(json.at("maxLevelGun"), "/maxLevelGun", &data.maxLevelGun, error)) {
+    return std::nullopt;
+  }
+  const auto& grid = json.at("WeaponData");
+  if (!grid.is_array() || grid.size() != 4) {
+    Fail(error, "/WeaponData: expected 4 rows of 4 integers, got " + grid.dump());
+    return std::nullopt;
+  }
+  for (std::size_t r = 0; r < 4; ++r) {
+    const auto& row = grid[r];
+    std::string where = "/WeaponData/" + std::to_string(r);
+    if (!row.is_array() || row.size() != 4) {
+      Fail(error, where + ": expected a row of 4 integers, got " + row.dump());
+      return std::nullopt;
+    }
+    for (std::size_t c = 0; c < 4; ++c) {
+      if (!JsonInt(row[c], where + "/" + std::to_string(c), &data.WeaponData[r][c], error)) {
+        return std::nullopt;
+      }
+    }
+  }
+  return data;
+}
+
+}  // namespace game

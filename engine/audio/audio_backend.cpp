@@ -2,9 +2,8 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstdint>
 
 #include "engine/platform/log.h"
 
@@ -13,24 +12,18 @@ namespace {
 
 class NullBackend final : public AudioBackend {
  public:
-  explicit NullBackend(AudioMixer& mixer) : mixer_(mixer), scratch_(2 * kChunk) { mixer_.SetRecording(true); }
+  explicit NullBackend(AudioMixer& mixer) : mixer_(mixer) { mixer_.SetRecording(true); }
   bool IsDevice() const override { return false; }
 
   void Update(double time) override {
     if (!(time > 0.0)) return;
     const auto target = std::uint64_t(std::llround(time * mixer_.SampleRate()));
     const auto mixed = std::uint64_t(std::llround(mixer_.Time() * mixer_.SampleRate()));
-    for (std::uint64_t left = target > mixed ? target - mixed : 0; left > 0;) {
-      const auto n = std::size_t(std::min<std::uint64_t>(left, kChunk));
-      mixer_.Mix(scratch_.data(), n);
-      left -= n;
-    }
+    if (target > mixed) mixer_.Mix(nullptr, std::size_t(target - mixed));
   }
 
  private:
-  static constexpr std::size_t kChunk = 1024;
   AudioMixer& mixer_;
-  std::vector<float> scratch_;
 };
 
 class DeviceBackend final : public AudioBackend {

@@ -139,7 +139,7 @@ bool AudioMixer::IsPaused() const {
 
 void AudioMixer::Mix(float* out, std::size_t frames) {
   std::lock_guard lock(mutex_);
-  std::fill(out, out + 2 * frames, 0.0f);
+  if (out) std::fill(out, out + 2 * frames, 0.0f);
   if (!paused_) {
     for (auto& [id, s] : sources_) {
       if (!s.playing) continue;
@@ -157,8 +157,13 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
             break;
           }
         }
+        if (!out && s.loop) {  // nobody listens: skip whole laps at once
+          s.position = (s.position + (frames - done)) % total;
+          done = frames;
+          break;
+        }
         const std::size_t n = std::min(frames - done, total - s.position);
-        if (gain > 0.0f) {
+        if (out && gain > 0.0f) {
           float* o = out + 2 * done;
           const float* in = clip.samples.data() + s.position * std::size_t(clip.channels);
           if (stereo) {
@@ -176,7 +181,8 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
       // A clip that ends exactly with the block is over now, not one block later.
       if (s.playing && s.position >= total && !s.loop) EndPlay(s, double(frames_ + done) / rate_);
     }
-    for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (out)
+      for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
   }
   frames_ += frames;
 }

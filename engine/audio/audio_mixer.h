@@ -65,7 +65,8 @@ class AudioMixer {
   void SetPaused(bool paused);
   bool IsPaused() const;
 
-  // Writes `frames` stereo frames (2 floats each) and advances the clock.
+  // Writes `frames` stereo frames (2 floats each) and advances the clock. With `out`
+  // null only the clock and the sources advance, as if the output went unheard.
   void Mix(float* out, std::size_t frames);
 
   void SetRecording(bool on);

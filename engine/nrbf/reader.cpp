@@ -150,7 +150,7 @@ class Parser {
 
   void Need(std::size_t n, std::string_view what) {
     if (n > Left()) {
-      Fail(pos_, Cat("cut short: ", what, " needs ", n, " bytes, ", Left(), " left"));
+      Fail(pos_, Cat("cut short: ", what, ": ", n, " bytes needed, ", Left(), " left"));
     }
   }
 

@@ -48,6 +48,8 @@ class Result {
   explicit operator bool() const { return ok(); }
   T& value() { return std::get<T>(v_); }
   const T& value() const { return std::get<T>(v_); }
+  T& operator*() { return value(); }
+  const T& operator*() const { return value(); }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
   const Error& error() const { return std::get<Error>(v_); }

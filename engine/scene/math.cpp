@@ -59,9 +59,10 @@ Quat QuatLookRotation(const Vec3& forward, const Vec3& up) {
 }
 
 float AngleBetween(const Quat& a, const Quat& b) {
-  float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
-  d = std::fmin(1.0f, d);
-  return 2.0f * std::acos(d) / kDeg;
+  // In double: acos near 1 would otherwise floor the answer at a few hundredths of a degree.
+  glm::dquat x = glm::normalize(glm::dquat(a)), y = glm::normalize(glm::dquat(b));
+  double d = std::fmin(1.0, std::fabs(glm::dot(x, y)));
+  return static_cast<float>(2.0 * std::acos(d) * 180.0 / 3.14159265358979323846);
 }
 
 }  // namespace engine

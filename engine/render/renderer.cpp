@@ -1,0 +1,724 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <numeric>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+#include <stb_image_write.h>
+
+#include "engine/render/gl_api.h"
+#include "engine/render/primitive_mesh.h"
+#include "engine/render/shaders.h"
+
+namespace engine::render {
+
+namespace {
+
+struct Program {
+  GLuint id = 0;
+  GLint Uniform(const char* name) const { return gl::GetUniformLocation(id, name); }
+};
+
+GLuint CompileStage(GLenum stage, const char* prefix, const char* body, std::string* error) {
+  const GLuint s = gl::CreateShader(stage);
+  const char* parts[] = {prefix, body};
+  gl::ShaderSource(s, 2, parts, nullptr);
+  gl::CompileShader(s);
+  GLint ok = 0;
+  gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (error) *error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+    gl::DeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+bool BuildProgram(Program& p, bool gles, const char* vs, const char* fs, std::string* error) {
+  const char* prefix = shaders::ShaderPrefix(gles);
+  const GLuint v = CompileStage(GL_VERTEX_SHADER, prefix, vs, error);
+  if (!v) return false;
+  const GLuint f = CompileStage(GL_FRAGMENT_SHADER, prefix, fs, error);
+  if (!f) {
+    gl::DeleteShader(v);
+    return false;
+  }
+  p.id = gl::CreateProgram();
+  gl::AttachShader(p.id, v);
+  gl::AttachShader(p.id, f);
+  gl::LinkProgram(p.id);
+  gl::DeleteShader(v);
+  gl::DeleteShader(f);
+  GLint ok = 0;
+  gl::GetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    gl::GetProgramInfoLog(p.id, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader link: ") + log;
+    return false;
+  }
+  return true;
+}
+
+// Per-instance data of a mesh draw, as the mesh shader's i_* attributes read it.
+struct Instance {
+  float model[16];
+  float normal[9];
+  float color[4];
+  float uv_scale[2];
+};
+static_assert(sizeof(Instance) == 31 * sizeof(float));
+
+struct PrimitiveBuffers {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei index_count = 0;
+};
+
+struct Texture {
+  GLuint id = 0;
+  int width = 0, height = 0;
+  bool coverage = false;  // single channel
+  bool mipmaps = false;
+};
+
+struct LineVertex {
+  glm::vec3 position;
+  glm::vec4 color;
+};
+
+// A run of instances drawn with one call.
+struct Batch {
+  Primitive primitive;
+  TextureId texture;
+  bool mirrored;  // negative scale flips the winding
+  std::size_t first, count;
+};
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+void StreamBuffer(GLenum target, GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+  gl::BindBuffer(target, buffer);
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    gl::BufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  } else {
+    // Orphaning lets the driver hand out fresh storage instead of stalling on the last frame.
+    gl::BufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) gl::BufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  Window& window;
+  RendererConfig config;
+  bool gles = false;
+
+  Program mesh, line, copy, lens, ui;
+  std::array<PrimitiveBuffers, kPrimitiveCount> primitives{};
+  GLuint instance_vbo = 0, line_vao = 0, line_vbo = 0, ui_vao = 0, ui_vbo = 0, empty_vao = 0;
+  std::size_t instance_capacity = 0, line_capacity = 0, ui_capacity = 0;
+
+  std::unordered_map<TextureId, Texture> textures;
+  TextureId next_texture = kFontTexture + 1;
+  const text::Font* font = nullptr;
+  std::uint64_t font_version = 0;
+
+  // Offscreen targets of the 3D pass.
+  glm::ivec2 target_size{0};
+  int samples = 0;
+  GLuint msaa_fbo = 0, msaa_color = 0, depth_rb = 0;
+  GLuint scene_fbo = 0, scene_texture = 0;
+
+  bool imgui_ready = false;
+  FrameStats stats;
+  bool frame_pending = false;
+
+  // Scratch kept between frames to avoid reallocating.
+  std::vector<std::size_t> order;
+  std::vector<Instance> instances;
+  std::vector<Batch> batches;
+  std::vector<LineVertex> line_vertices;
+
+  Impl(Window& w, const RendererConfig& c) : window(w), config(c), gles(w.IsGles()) {}
+
+  ~Impl() {
+    if (imgui_ready) {
+      ImGui_ImplOpenGL3_Shutdown();
+      ImGui_ImplSDL2_Shutdown();
+      ImGui::DestroyContext();
+    }
+    DestroyTargets();
+    for (auto& [id, t] : textures) gl::DeleteTextures(1, &t.id);
+    for (auto& p : primitives) {
+      gl::DeleteVertexArrays(1, &p.vao);
+      gl::DeleteBuffers(1, &p.vbo);
+      gl::DeleteBuffers(1, &p.ibo);
+    }
+    const GLuint buffers[] = {instance_vbo, line_vbo, ui_vbo};
+    gl::DeleteBuffers(3, buffers);
+    const GLuint vaos[] = {line_vao, ui_vao, empty_vao};
+    gl::DeleteVertexArrays(3, vaos);
+    for (Program* p : {&mesh, &line, &copy, &lens, &ui}) gl::DeleteProgram(p->id);
+  }
+
+  bool Init(std::string* error) {
+    if (!BuildProgram(mesh, gles, shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+        !BuildProgram(line, gles, shaders::kLineVertex, shaders::kLineFragment, error) ||
+        !BuildProgram(copy, gles, shaders::kFullscreenVertex, shaders::kCopyFragment, error) ||
+        !BuildProgram(lens, gles, shaders::kFullscreenVertex, shaders::kLensFragment, error) ||
+        !BuildProgram(ui, gles, shaders::kUiVertex, shaders::kUiFragment, error)) {
+      return false;
+    }
+    gl::GenBuffers(1, &instance_vbo);
+    for (int i = 0; i < kPrimitiveCount; ++i) CreatePrimitive(static_cast<Primitive>(i));
+
+    gl::GenVertexArrays(1, &line_vao);
+    gl::GenBuffers(1, &line_vbo);
+    gl::BindVertexArray(line_vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, line_vbo);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), Offset(offsetof(LineVertex, position)));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), Offset(offsetof(LineVertex, color)));
+
+    gl::GenVertexArrays(1, &ui_vao);
+    gl::GenBuffers(1, &ui_vbo);
+    gl::BindVertexArray(ui_vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, ui_vbo);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, position)));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
+
+    gl::GenVertexArrays(1, &empty_vao);
+    gl::BindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    textures[kWhiteTexture] = MakeTexture(1, 1, white, false, {false, true, false});
+    GLint max_samples = 0;
+    gl::GetIntegerv(GL_MAX_SAMPLES, &max_samples);
+    samples = std::clamp(config.msaa_samples, 0, std::max(0, static_cast<int>(max_samples)));
+    if (samples == 1) samples = 0;
+    return gl::GetError() == GL_NO_ERROR;
+  }
+
+  void CreatePrimitive(Primitive kind) {
+    const MeshData data = BuildPrimitive(kind);
+    PrimitiveBuffers& p = primitives[static_cast<int>(kind)];
+    p.index_count = static_cast<GLsizei>(data.indices.size());
+    gl::GenVertexArrays(1, &p.vao);
+    gl::GenBuffers(1, &p.vbo);
+    gl::GenBuffers(1, &p.ibo);
+    gl::BindVertexArray(p.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, p.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                   GL_STATIC_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.ibo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                   data.indices.data(), GL_STATIC_DRAW);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
+    for (GLuint a = 3; a <= 11; ++a) {
+      gl::EnableVertexAttribArray(a);
+      gl::VertexAttribDivisor(a, 1);
+    }
+    gl::BindVertexArray(0);
+  }
+
+  // Points the instance attributes of the bound VAO at instance `first`.
+  void PointInstances(std::size_t first) {
+    gl::BindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+    const std::size_t base = first * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+      gl::VertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, model) + c * 16));
+    for (GLuint c = 0; c < 3; ++c)
+      gl::VertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, normal) + c * 12));
+    gl::VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, color)));
+    gl::VertexAttribPointer(11, 2, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, uv_scale)));
+  }
+
+  Texture MakeTexture(int w, int h, const std::uint8_t* pixels, bool coverage, const TextureOptions& o) {
+    Texture t;
+    t.width = w;
+    t.height = h;
+    t.coverage = coverage;
+    t.mipmaps = o.mipmaps;
+    gl::GenTextures(1, &t.id);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, t.id);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (coverage) {
+      gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    } else {
+      gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
+    const GLint mag = o.smooth ? GL_LINEAR : GL_NEAREST;
+    const GLint min = o.mipmaps ? (o.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    const GLint wrap = o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (o.mipmaps) gl::GenerateMipmap(GL_TEXTURE_2D);
+    return t;
+  }
+
+  void SyncFont() {
+    if (!font || !font->Loaded()) return;
+    if (font->Version() == font_version && textures.count(kFontTexture)) return;
+    auto it = textures.find(kFontTexture);
+    if (it != textures.end() && (it->second.width != font->AtlasWidth() || it->second.height != font->AtlasHeight())) {
+      gl::DeleteTextures(1, &it->second.id);
+      textures.erase(it);
+      it = textures.end();
+    }
+    if (it == textures.end()) {
+      textures[kFontTexture] = MakeTexture(font->AtlasWidth(), font->AtlasHeight(), font->AtlasPixels(), true, {});
+    } else {
+      gl::ActiveTexture(GL_TEXTURE0);
+      gl::BindTexture(GL_TEXTURE_2D, it->second.id);
+      gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font->AtlasWidth(), font->AtlasHeight(), GL_RED, GL_UNSIGNED_BYTE,
+                        font->AtlasPixels());
+    }
+    font_version = font->Version();
+  }
+
+  const Texture& TextureFor(TextureId id) const {
+    const auto it = textures.find(id);
+    return it != textures.end() ? it->second : textures.at(kWhiteTexture);
+  }
+
+  void DestroyTargets() {
+    const GLuint fbos[] = {msaa_fbo, scene_fbo};
+    gl::DeleteFramebuffers(2, fbos);
+    const GLuint rbs[] = {msaa_color, depth_rb};
+    gl::DeleteRenderbuffers(2, rbs);
+    gl::DeleteTextures(1, &scene_texture);
+    msaa_fbo = scene_fbo = msaa_color = depth_rb = scene_texture = 0;
+    target_size = {0, 0};
+  }
+
+  void EnsureTargets(glm::ivec2 size) {
+    if (size == target_size) return;
+    DestroyTargets();
+    target_size = size;
+    gl::GenTextures(1, &scene_texture);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, scene_texture);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::GenFramebuffers(1, &scene_fbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_texture, 0);
+
+    gl::GenRenderbuffers(1, &depth_rb);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, depth_rb);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    if (samples > 0) {
+      gl::GenRenderbuffers(1, &msaa_color);
+      gl::BindRenderbuffer(GL_RENDERBUFFER, msaa_color);
+      gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+      gl::GenFramebuffers(1, &msaa_fbo);
+      gl::BindFramebuffer(GL_FRAMEBUFFER, msaa_fbo);
+      gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_color);
+    }
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_rb);
+    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && samples > 0) {
+      // Some drivers refuse this sample count for these formats: go without.
+      samples = 0;
+      DestroyTargets();
+      EnsureTargets(size);
+    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  static Instance MakeInstance(const MeshDraw& d) {
+    Instance in{};
+    std::memcpy(in.model, glm::value_ptr(d.model), sizeof in.model);
+    const glm::mat3 n = glm::inverseTranspose(glm::mat3(d.model));
+    std::memcpy(in.normal, glm::value_ptr(n), sizeof in.normal);
+    std::memcpy(in.color, glm::value_ptr(d.color), sizeof in.color);
+    in.uv_scale[0] = d.uv_scale.x;
+    in.uv_scale[1] = d.uv_scale.y;
+    return in;
+  }
+
+  static bool Mirrored(const MeshDraw& d) { return glm::determinant(glm::mat3(d.model)) < 0; }
+
+  // Opaque draws grouped by state; blended ones after them, farthest first.
+  void BuildBatches(const RenderFrame& frame, std::size_t& opaque_batches) {
+    const auto& meshes = frame.meshes;
+    order.resize(meshes.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const auto opaque_end = std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return meshes[i].color.a >= 1.0f; });
+    auto key = [&](std::size_t i) {
+      const MeshDraw& d = meshes[i];
+      return std::tuple(static_cast<int>(d.primitive), d.texture, Mirrored(d));
+    };
+    std::stable_sort(order.begin(), opaque_end, [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+    const glm::vec3 eye = glm::vec3(glm::inverse(frame.camera.ViewMatrix())[3]);
+    auto distance2 = [&](std::size_t i) {
+      const glm::vec3 d = glm::vec3(meshes[i].model[3]) - eye;
+      return glm::dot(d, d);
+    };
+    std::stable_sort(opaque_end, order.end(), [&](std::size_t a, std::size_t b) { return distance2(a) > distance2(b); });
+
+    instances.clear();
+    batches.clear();
+    const std::size_t n_opaque = static_cast<std::size_t>(opaque_end - order.begin());
+    opaque_batches = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      const MeshDraw& d = meshes[order[k]];
+      instances.push_back(MakeInstance(d));
+      const bool mirrored = Mirrored(d);
+      // A blended run may not continue across the opaque boundary.
+      const bool joins = !batches.empty() && k != n_opaque && batches.back().primitive == d.primitive &&
+                         batches.back().texture == d.texture && batches.back().mirrored == mirrored;
+      if (joins) {
+        ++batches.back().count;
+      } else {
+        batches.push_back({d.primitive, d.texture, mirrored, k, 1});
+        if (k < n_opaque) ++opaque_batches;
+      }
+    }
+  }
+
+  void DrawMeshes(const RenderFrame& frame, const glm::mat4& view_proj, const glm::vec3& eye) {
+    std::size_t opaque_batches = 0;
+    BuildBatches(frame, opaque_batches);
+    if (batches.empty()) return;
+    StreamBuffer(GL_ARRAY_BUFFER, instance_vbo, instance_capacity, instances.data(), instances.size() * sizeof(Instance));
+
+    gl::UseProgram(mesh.id);
+    gl::UniformMatrix4fv(mesh.Uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view_proj));
+    const glm::vec3 dir = glm::length(frame.light.direction) > 0 ? glm::normalize(frame.light.direction) : glm::vec3(0, -1, 0);
+    gl::Uniform3f(mesh.Uniform("u_light_dir"), dir.x, dir.y, dir.z);
+    gl::Uniform3f(mesh.Uniform("u_light_color"), frame.light.color.r, frame.light.color.g, frame.light.color.b);
+    gl::Uniform3f(mesh.Uniform("u_ambient"), frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    gl::Uniform3f(mesh.Uniform("u_camera"), eye.x, eye.y, eye.z);
+    gl::Uniform3f(mesh.Uniform("u_fog_color"), frame.fog.color.r, frame.fog.color.g, frame.fog.color.b);
+    gl::Uniform2f(mesh.Uniform("u_fog_range"), frame.fog.start, frame.fog.end);
+    gl::Uniform1f(mesh.Uniform("u_fog_on"), frame.fog.enabled ? 1.0f : 0.0f);
+    gl::Uniform1i(mesh.Uniform("u_texture"), 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+      const Batch& batch = batches[b];
+      if (b == opaque_batches) {
+        gl::Enable(GL_BLEND);
+        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl::DepthMask(GL_FALSE);
+      }
+      const PrimitiveBuffers& p = primitives[static_cast<int>(batch.primitive)];
+      gl::BindVertexArray(p.vao);
+      PointInstances(batch.first);
+      gl::BindTexture(GL_TEXTURE_2D, TextureFor(batch.texture).id);
+      gl::FrontFace(batch.mirrored ? GL_CW : GL_CCW);
+      gl::DrawElementsInstanced(GL_TRIANGLES, p.index_count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(batch.count));
+      ++stats.draw_calls;
+      stats.triangles += static_cast<std::int64_t>(p.index_count / 3) * static_cast<std::int64_t>(batch.count);
+    }
+    stats.mesh_instances = static_cast<int>(instances.size());
+    gl::FrontFace(GL_CCW);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+  }
+
+  void DrawLines(const RenderFrame& frame, const glm::mat4& view_proj) {
+    if (frame.lines.empty()) return;
+    line_vertices.clear();
+    for (const DebugLine& l : frame.lines) {
+      line_vertices.push_back({l.from, l.color});
+      line_vertices.push_back({l.to, l.color});
+    }
+    gl::UseProgram(line.id);
+    gl::UniformMatrix4fv(line.Uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view_proj));
+    gl::BindVertexArray(line_vao);
+    StreamBuffer(GL_ARRAY_BUFFER, line_vbo, line_capacity, line_vertices.data(), line_vertices.size() * sizeof(LineVertex));
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::DrawArrays(GL_LINES, 0, static_cast<GLsizei>(line_vertices.size()));
+    gl::Disable(GL_BLEND);
+    ++stats.draw_calls;
+    stats.lines += static_cast<int>(frame.lines.size());
+  }
+
+  void DrawPost(const RenderFrame& frame, glm::ivec2 size) {
+    const Program& p = frame.post.enabled ? lens : copy;
+    gl::UseProgram(p.id);
+    gl::Uniform1i(p.Uniform("u_scene"), 0);
+    if (frame.post.enabled) {
+      gl::Uniform1f(p.Uniform("u_vignette"), std::clamp(frame.post.vignette, 0.0f, 1.0f));
+      gl::Uniform1f(p.Uniform("u_distortion"), std::clamp(frame.post.distortion, 0.0f, 0.45f));
+      gl::Uniform1f(p.Uniform("u_aspect"), static_cast<float>(size.x) / static_cast<float>(size.y));
+    }
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, scene_texture);
+    gl::BindVertexArray(empty_vao);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.draw_calls;
+    ++stats.triangles;
+  }
+
+  void DrawUi(const UiDrawList& list, glm::ivec2 size) {
+    if (list.Empty()) return;
+    gl::UseProgram(ui.id);
+    gl::Uniform2f(ui.Uniform("u_screen"), static_cast<float>(size.x), static_cast<float>(size.y));
+    gl::Uniform1i(ui.Uniform("u_texture"), 0);
+    const GLint coverage = ui.Uniform("u_coverage");
+    gl::BindVertexArray(ui_vao);
+    const auto& v = list.vertices();
+    StreamBuffer(GL_ARRAY_BUFFER, ui_vbo, ui_capacity, v.data(), v.size() * sizeof(UiVertex));
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::ActiveTexture(GL_TEXTURE0);
+    int last_coverage = -1;
+    for (const UiDrawCommand& cmd : list.commands()) {
+      if (cmd.vertex_count == 0) continue;
+      if (cmd.clip) {
+        const UiRect& c = *cmd.clip;
+        const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+        const int x1 = static_cast<int>(std::ceil(c.x + c.width)), y1 = static_cast<int>(std::ceil(c.y + c.height));
+        if (x1 <= x0 || y1 <= y0) continue;  // clipped away entirely
+        gl::Enable(GL_SCISSOR_TEST);
+        gl::Scissor(x0, y0, x1 - x0, y1 - y0);
+      } else {
+        gl::Disable(GL_SCISSOR_TEST);
+      }
+      const Texture& t = TextureFor(cmd.texture);
+      gl::BindTexture(GL_TEXTURE_2D, t.id);
+      if (last_coverage != static_cast<int>(t.coverage)) {
+        last_coverage = t.coverage;
+        gl::Uniform1i(coverage, last_coverage);
+      }
+      gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(cmd.first_vertex), static_cast<GLsizei>(cmd.vertex_count));
+      ++stats.draw_calls;
+      stats.triangles += cmd.vertex_count / 3;
+    }
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Disable(GL_BLEND);
+    stats.ui_vertices = static_cast<int>(v.size());
+  }
+
+  void EnsureImGui() {
+    if (imgui_ready) return;
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // debug windows start where the code puts them
+    io.LogFilename = nullptr;
+    if (std::filesystem::exists(config.imgui_font)) {
+      io.Fonts->AddFontFromFileTTF(config.imgui_font.c_str(), config.imgui_font_size);
+      if (!config.imgui_cjk_font.empty() && std::filesystem::exists(config.imgui_cjk_font)) {
+        ImFontConfig merge;
+        merge.MergeMode = true;
+        io.Fonts->AddFontFromFileTTF(config.imgui_cjk_font.c_str(), config.imgui_font_size, &merge,
+                                     io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+      }
+    }
+    ImGui::StyleColorsDark();
+    ImGui::GetStyle().WindowRounding = 6;
+    ImGui_ImplSDL2_InitForOpenGL(window.sdl_window(), window.gl_context());
+    ImGui_ImplOpenGL3_Init(gles ? "#version 300 es" : "#version 330 core");
+    imgui_ready = true;
+  }
+
+  void DrawImGui(const RenderFrame& frame) {
+    if (!frame.imgui) return;
+    EnsureImGui();
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    frame.imgui();
+    ImGui::Render();
+    ImDrawData* data = ImGui::GetDrawData();
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+    for (int i = 0; i < data->CmdListsCount; ++i) stats.draw_calls += data->CmdLists[i]->CmdBuffer.Size;
+    stats.triangles += data->TotalIdxCount / 3;
+  }
+
+  void Render(const RenderFrame& frame) {
+    stats = {};
+    const glm::ivec2 size = window.DrawableSize();
+    if (size.x <= 0 || size.y <= 0) return;  // minimised
+    EnsureTargets(size);
+    SyncFont();
+
+    // 3D pass.
+    gl::BindFramebuffer(GL_FRAMEBUFFER, samples > 0 ? msaa_fbo : scene_fbo);
+    gl::Viewport(0, 0, size.x, size.y);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_TRUE);
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+    gl::ClearColor(frame.sky_color.r, frame.sky_color.g, frame.sky_color.b, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const glm::mat4 view = frame.camera.ViewMatrix();
+    const glm::mat4 view_proj = frame.camera.Projection(static_cast<float>(size.x) / static_cast<float>(size.y)) * view;
+    const glm::vec3 eye = glm::vec3(glm::inverse(view)[3]);
+    DrawMeshes(frame, view_proj, eye);
+    DrawLines(frame, view_proj);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_DEPTH_TEST);
+
+    if (samples > 0) {
+      gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo);
+      gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_fbo);
+      gl::BlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+
+    // Post effect onto the window, then the 2D passes over it.
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, size.x, size.y);
+    DrawPost(frame, size);
+    DrawUi(frame.ui, size);
+    DrawImGui(frame);
+    gl::BindVertexArray(0);
+    frame_pending = true;
+  }
+
+  bool Screenshot(const std::string& path, std::string* error) {
+    const glm::ivec2 size = window.DrawableSize();
+    if (!frame_pending || size != target_size) {
+      if (error) *error = "no rendered frame to capture (call between Render and Present)";
+      return false;
+    }
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size.x) * size.y * 4);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl::ReadBuffer(GL_BACK);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL rows run bottom-up, PNG rows top-down; alpha of the window means nothing.
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(size.x) * size.y * 3);
+    for (int y = 0; y < size.y; ++y) {
+      const std::uint8_t* src = &rgba[static_cast<std::size_t>(size.y - 1 - y) * size.x * 4];
+      std::uint8_t* dst = &rgb[static_cast<std::size_t>(y) * size.x * 3];
+      for (int x = 0; x < size.x; ++x) std::memcpy(dst + x * 3, src + x * 4, 3);
+    }
+    if (!stbi_write_png(path.c_str(), size.x, size.y, 3, rgb.data(), size.x * 3)) {
+      if (error) *error = "cannot write " + path;
+      return false;
+    }
+    return true;
+  }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::Create(Window& window, const RendererConfig& config, std::string* error) {
+  std::string missing;
+  SDL_GL_MakeCurrent(window.sdl_window(), window.gl_context());
+  if (!gl::Load(SDL_GL_GetProcAddress, &missing)) {
+    if (error) *error = "OpenGL function missing: " + missing;
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>(window, config);
+  if (!impl->Init(error)) return nullptr;
+  return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+void Renderer::SetFont(const text::Font* font) {
+  impl_->font = font;
+  impl_->font_version = 0;
+  if (!font) {
+    auto it = impl_->textures.find(kFontTexture);
+    if (it != impl_->textures.end()) {
+      gl::DeleteTextures(1, &it->second.id);
+      impl_->textures.erase(it);
+    }
+  }
+}
+
+TextureId Renderer::CreateTexture(int width, int height, const std::uint8_t* rgba, const TextureOptions& options) {
+  if (width <= 0 || height <= 0 || !rgba) return kWhiteTexture;
+  const TextureId id = impl_->next_texture++;
+  impl_->textures[id] = impl_->MakeTexture(width, height, rgba, false, options);
+  return id;
+}
+
+bool Renderer::UpdateTexture(TextureId id, const std::uint8_t* rgba) {
+  auto it = impl_->textures.find(id);
+  if (id <= kFontTexture || it == impl_->textures.end() || !rgba) return false;
+  const Texture& t = it->second;
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, t.id);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (t.mipmaps) gl::GenerateMipmap(GL_TEXTURE_2D);
+  return true;
+}
+
+void Renderer::DestroyTexture(TextureId id) {
+  auto it = impl_->textures.find(id);
+  if (id <= kFontTexture || it == impl_->textures.end()) return;
+  gl::DeleteTextures(1, &it->second.id);
+  impl_->textures.erase(it);
+}
+
+void Renderer::Render(const RenderFrame& frame) { impl_->Render(frame); }
+
+void Renderer::Present() {
+  impl_->window.Swap();
+  impl_->frame_pending = false;
+}
+
+bool Renderer::Screenshot(const std::string& path, std::string* error) { return impl_->Screenshot(path, error); }
+
+bool Renderer::HandleEvent(const SDL_Event& event) {
+  if (!impl_->imgui_ready) return false;
+  ImGui_ImplSDL2_ProcessEvent(&event);
+  const ImGuiIO& io = ImGui::GetIO();
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+      return io.WantCaptureMouse;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+      return io.WantCaptureKeyboard;
+    default:
+      return false;
+  }
+}
+
+const FrameStats& Renderer::stats() const { return impl_->stats; }
+
+std::string Renderer::Describe() const {
+  auto str = [](GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(gl::GetString(name));
+    return std::string(s ? s : "?");
+  };
+  return str(GL_VENDOR) + " | " + str(GL_RENDERER) + " | " + str(GL_VERSION);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,150 @@
+// GLSL sources of the renderer, written once in the GLSL ES 3.00 dialect that
+// GLSL 3.30 core also accepts; ShaderPrefix() puts the right #version on top at
+// load time. Internal to engine/render.
+#pragma once
+
+namespace engine::render::shaders {
+
+inline const char* ShaderPrefix(bool gles) {
+  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n"
+              : "#version 330 core\n";
+}
+
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 7) in vec3 i_normal0;
+layout(location = 8) in vec3 i_normal1;
+layout(location = 9) in vec3 i_normal2;
+layout(location = 10) in vec4 i_color;
+layout(location = 11) in vec2 i_uv_scale;
+uniform mat4 u_view_proj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
+  v_uv = a_uv * i_uv_scale;
+  v_color = i_color;
+  gl_Position = u_view_proj * world;
+}
+)";
+
+// Lambert with a sky/ground tinted ambient, then linear distance fog.
+inline constexpr const char* kMeshFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform vec3 u_light_dir;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+uniform vec3 u_camera;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;
+uniform float u_fog_on;
+out vec4 o_color;
+void main() {
+  vec3 n = normalize(v_normal);
+  vec4 base = v_color * texture(u_texture, v_uv);
+  float diffuse = max(dot(n, -u_light_dir), 0.0);
+  vec3 ambient = u_ambient * mix(0.72, 1.12, n.y * 0.5 + 0.5);
+  vec3 lit = base.rgb * (ambient + u_light_color * diffuse);
+  float dist = length(v_world - u_camera);
+  float fog = u_fog_on * clamp((dist - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+  o_color = vec4(mix(lit, u_fog_color, fog), base.a);
+}
+)";
+
+inline constexpr const char* kLineVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+uniform mat4 u_view_proj;
+out vec4 v_color;
+void main() {
+  v_color = a_color;
+  gl_Position = u_view_proj * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kLineFragment = R"(
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
+// One triangle covering the screen, no vertex buffer needed.
+inline constexpr const char* kFullscreenVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kCopyFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_scene;
+out vec4 o_color;
+void main() { o_color = vec4(texture(u_scene, v_uv).rgb, 1.0); }
+)";
+
+// The scope's lens. The sampling radius grows as r * (1 - k + k r^2): the
+// centre is magnified, the corners stay put, nothing is sampled off-image.
+inline constexpr const char* kLensFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_scene;
+uniform float u_vignette;
+uniform float u_distortion;
+uniform float u_aspect;
+out vec4 o_color;
+void main() {
+  vec2 c = v_uv - 0.5;
+  vec2 shaped = c * vec2(u_aspect, 1.0);
+  float r = length(shaped) / length(vec2(u_aspect, 1.0) * 0.5);
+  vec2 uv = 0.5 + c * (1.0 - u_distortion + u_distortion * r * r);
+  vec3 color = texture(u_scene, uv).rgb;
+  float shade = 1.0 - u_vignette * smoothstep(0.2, 1.0, r);
+  o_color = vec4(color * shade, 1.0);
+}
+)";
+
+inline constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Single-channel textures (the font atlas) are coverage; the rest are RGBA.
+inline constexpr const char* kUiFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform int u_coverage;
+out vec4 o_color;
+void main() {
+  vec4 t = texture(u_texture, v_uv);
+  if (u_coverage == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+  o_color = v_color * t;
+}
+)";
+
+}  // namespace engine::render::shaders

@@ -1,0 +1,28 @@
+#include "engine/scene/register_core.h"
+
+#include "engine/scene/registry.h"
+#include "engine/scene/render_components.h"
+
+namespace engine {
+
+void RegisterCoreComponents() {
+  RegisterComponent<MeshRenderer>("MeshRenderer", [](TypeBuilder<MeshRenderer>& t) {
+    t.Field("primitive", &MeshRenderer::primitive)
+        .Field("color", &MeshRenderer::color)
+        .Field("texture", &MeshRenderer::texture)
+        .Field("textureScale", &MeshRenderer::textureScale);
+  });
+  RegisterComponent<Light>("Light", [](TypeBuilder<Light>& t) {
+    t.Field("color", &Light::color).Field("intensity", &Light::intensity);
+  });
+  RegisterComponent<RenderSettings>("RenderSettings", [](TypeBuilder<RenderSettings>& t) {
+    t.Field("skyColor", &RenderSettings::skyColor)
+        .Field("ambientColor", &RenderSettings::ambientColor)
+        .Field("fog", &RenderSettings::fog)
+        .Field("fogColor", &RenderSettings::fogColor)
+        .Field("fogStart", &RenderSettings::fogStart)
+        .Field("fogEnd", &RenderSettings::fogEnd);
+  });
+}
+
+}  // namespace engine

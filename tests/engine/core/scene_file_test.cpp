@@ -1,0 +1,151 @@
+// Scene and prefab files: fields of every kind, references, prefabs with overrides,
+// errors that name the place, loads that never half-happen, and surviving objects.
+#include <gmock/gmock.h>
+
+#include "engine/scene/scene_loader.h"
+#include "fixture.h"
+
+using engine::Object;
+using sftest::Probe;
+using ::testing::HasSubstr;
+
+namespace {
+
+class SceneFileTest : public sftest::EngineTest {};
+
+TEST_F(SceneFileTest, FieldsOfEveryKindAndReferences) {
+  WriteAsset("scenes/A.json", R"({"objects": [
+    {"name": "Root", "tag": "LivingObj", "position": [1, 2, 3], "euler": [0, 90, 0], "scale": [2, 2, 2],
+     "components": [{"type": "Probe", "label": "root", "count": -4, "speed": 2.5, "flag": true,
+                     "offset": [1, 0, -1], "tint": "#ff8000", "mood": "Angry", "clip": "SHOOT",
+                     "target": "Root/Child", "peer": "Other", "list": ["Other", null, "Root"]}],
+     "children": [{"name": "Child", "active": false}]},
+    {"name": "Other", "components": [{"type": "Probe", "label": "other", "enabled": false}]}
+  ]})");
+  std::string err;
+  ASSERT_TRUE(world().LoadScene("A", &err)) << err;
+  EXPECT_EQ(world().activeSceneName(), "A");
+  Object* root = world().Find("Root");
+  auto* p = root->GetComponent<Probe>();
+  EXPECT_EQ(p->count, -4);
+  EXPECT_FLOAT_EQ(p->speed, 2.5f);
+  EXPECT_TRUE(p->flag);
+  EXPECT_EQ(p->mood, sftest::Mood::Angry);
+  EXPECT_EQ(p->clip.name, "SHOOT");
+  EXPECT_FLOAT_EQ(p->tint.g, 128.0f / 255.0f);
+  EXPECT_EQ(p->target.get(), root->Find("Child"));
+  Object* other = world().roots()[1].get();
+  EXPECT_EQ(p->peer.get(), other->GetComponent<Probe>());
+  EXPECT_FALSE(p->peer->enabled());
+  ASSERT_EQ(p->list.size(), 3u);
+  EXPECT_EQ(p->list[0].get(), other);
+  EXPECT_FALSE(p->list[1]);
+  EXPECT_EQ(p->list[2].get(), root);
+  EXPECT_FLOAT_EQ(root->transform().localScale().x, 2.0f);
+  EXPECT_FALSE(root->Find("Child")->activeSelf());
+}
+
+TEST_F(SceneFileTest, BadFilesNameTheFileObjectAndFieldAndLeaveTheSceneAlone) {
+  WriteAsset("scenes/Good.json", R"({"objects": [{"name": "Keeper", "components": [{"type": "Probe"}]}]})");
+  ASSERT_TRUE(world().LoadScene("Good"));
+  struct Case {
+    const char* text;
+    const char* expect;
+  } cases[] = {
+      {R"({"objects": [{"name": "X",})", "syntax error"},
+      {R"({"objects": [{"name": "Cam", "components": [{"type": "Nope"}]}]})", "object 'Cam': unknown component 'Nope'"},
+      {R"({"objects": [{"name": "Cam", "components": [{"type": "Probe", "colour": 1}]}]})", "no field 'colour'"},
+      {R"({"objects": [{"name": "Cam", "components": [{"type": "Probe", "count": "three"}]}]})",
+       "object 'Cam': field 'Probe.count': expected an integer"},
+      {R"({"objects": [{"name": "Cam", "components": [{"type": "Probe", "mood": "Sleepy"}]}]})", "Probe.mood"},
+      {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "target": "A/Gone"}]}]}]})",
+       "object 'A/B', field 'Probe.target': reference 'A/Gone' does not resolve"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "peer": "B"}]}, {"name": "B"}]})",
+       "no component of the expected type"},
+      {R"({"objects": [{"prefab": "missing/Thing"}]})", "prefab 'missing/Thing' not found"},
+      {R"({"things": []})", "a scene is"},
+  };
+  for (auto& c : cases) {
+    WriteAsset("scenes/Bad.json", c.text);
+    std::string err;
+    EXPECT_FALSE(world().LoadScene("Bad", &err)) << c.text;
+    EXPECT_THAT(err, HasSubstr("Bad.json")) << c.text;
+    EXPECT_THAT(err, HasSubstr(c.expect)) << c.text;
+    EXPECT_EQ(world().activeSceneName(), "Good");
+    ASSERT_NE(world().Find("Keeper"), nullptr);
+  }
+  std::string err;
+  EXPECT_FALSE(world().LoadScene("NoSuchScene", &err));
+  EXPECT_THAT(err, HasSubstr("cannot open"));
+}
+
+TEST_F(SceneFileTest, PrefabsWithOverridesAndInternalReferences) {
+  WriteAsset("prefabs/Walker.json", R"({"name": "Walker", "components": [{"type": "Probe", "label": "walker", "target": "Body/Head"}],
+    "children": [{"name": "Body", "children": [{"name": "Head", "components": [{"type": "Probe", "label": "head", "target": "."}]}]}]})");
+  WriteAsset("scenes/P.json", R"({"objects": [
+    {"name": "Goal"},
+    {"prefab": "Walker", "name": "Alice", "position": [5, 0, 0],
+     "set": {"Body/Head": {"Probe": {"count": 3, "peer": "./"}}, ".": {"Probe": {"list": ["Goal", "./Body"]}}}},
+    {"prefab": "Walker", "name": "Bob"}
+  ]})");
+  std::string err;
+  ASSERT_TRUE(world().LoadScene("P", &err)) << err;
+  Object* alice = world().Find("Alice");
+  Object* bob = world().Find("Bob");
+  ASSERT_TRUE(alice && bob);
+  auto* ap = alice->GetComponent<Probe>();
+  EXPECT_EQ(ap->target.get(), alice->Find("Body/Head"));
+  EXPECT_EQ(bob->GetComponent<Probe>()->target.get(), bob->Find("Body/Head"));
+  auto* head = alice->Find("Body/Head")->GetComponent<Probe>();
+  EXPECT_EQ(head->count, 3);
+  EXPECT_EQ(head->target.get(), alice);
+  EXPECT_EQ(head->peer.get(), ap);
+  EXPECT_EQ(ap->list[0].get(), world().Find("Goal"));
+  EXPECT_EQ(ap->list[1].get(), alice->Find("Body"));
+  EXPECT_EQ(bob->Find("Body/Head")->GetComponent<Probe>()->count, 0);
+  EXPECT_FLOAT_EQ(alice->transform().position().x, 5.0f);
+}
+
+TEST_F(SceneFileTest, AsyncLoadsSpreadOverFramesAndSurvivorsStayOnce) {
+  WriteAsset("scenes/Start.json", R"({"objects": [
+    {"name": "Camera", "survive": true, "components": [{"type": "Probe", "label": "cam"}]},
+    {"name": "Menu", "components": [{"type": "Probe", "label": "menu"}]}]})");
+  WriteAsset("scenes/Level1.json", R"({"objects": [{"name": "Street"}]})");
+  ASSERT_TRUE(world().LoadScene("Start"));
+  engine::Handle<Object> cam(world().Find("Camera"));
+  engine::Handle<Object> menu(world().Find("Menu"));
+
+  auto load = world().LoadSceneAsync("Level1");
+  int frames = 0;
+  while (!load->isDone() && frames < 10) {
+    EXPECT_EQ(world().activeSceneName(), "Start");
+    Step();
+    ++frames;
+  }
+  EXPECT_TRUE(load->isDone());
+  EXPECT_GE(frames, 2);
+  EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+  EXPECT_EQ(world().activeSceneName(), "Level1");
+  EXPECT_TRUE(cam);
+  EXPECT_FALSE(menu);
+  ASSERT_NE(world().Find("Street"), nullptr);
+
+  // Back to the start scene: its surviving camera is not made twice.
+  auto back = world().LoadSceneAsync("Start");
+  for (int i = 0; i < 5 && !back->isDone(); ++i) Step();
+  ASSERT_TRUE(back->isDone());
+  EXPECT_TRUE(cam);
+  EXPECT_EQ(world().FindObjectsOfType<Probe>().size(), 2u);  // the old camera and a new menu
+
+  // A failed load reports and leaves the scene.
+  std::string seen;
+  world().onLoadError = [&](const std::string& e) { seen = e; };
+  auto bad = world().LoadSceneAsync("Nowhere");
+  Step(3);
+  EXPECT_TRUE(bad->failed());
+  EXPECT_FALSE(bad->isDone());
+  EXPECT_THAT(seen, HasSubstr("Nowhere"));
+  EXPECT_EQ(world().activeSceneName(), "Start");
+}
+
+}  // namespace

@@ -82,7 +82,7 @@ bool DecodeWav(std::span<const std::uint8_t> in, std::string_view file, AudioCli
   clip.samples.resize(count);
   const std::uint8_t* p = data.data();
   for (std::size_t i = 0; i < count; ++i, p += bytesPerSample) {
-    float v;
+    float v = 0.0f;
     if (flt) {
       std::memcpy(&v, p, 4);
       if (!std::isfinite(v)) v = 0.0f;

@@ -22,6 +22,7 @@
 
 #include "engine/scene/handle.h"
 #include "game/core/game_event.h"
+#include "game/core/game_process_state.h"
 #include "game/core/tip_info.h"
 
 namespace engine {
@@ -86,8 +87,8 @@ class GameManagerSig {
 
   // The level-table row of a scene name, or nullptr.
   const TipInfo* TipOf(std::string_view sceneName) const;
-  // The game-process state, NULL_ while no machine is attached.
-  int CurrentStateValue() const;
+  // The game-process state; NULL_ while no machine is attached.
+  GAMEPROCESSSTATE CurrentState() const;
 
  private:
   GameManagerSig();

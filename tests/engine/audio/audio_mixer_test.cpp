@@ -117,6 +117,17 @@ TEST(AudioMixer, ClipsEndOrLoopAndPlayRestarts) {
   m.DestroySource(once);
   m.Play(once);  // gone: ignored
   EXPECT_FALSE(m.IsPlaying(once));
+
+  // Unheard mixing (the headless backend) skips whole laps but lands on the same frame.
+  m.SetLoop(loop, true);
+  m.Play(loop);
+  const SourceId shortOne = m.CreateSource("short");
+  m.SetClip(shortOne, Constant("c", 0.5f, 10));
+  m.Play(shortOne);
+  m.Mix(nullptr, 1'000'000'001);
+  EXPECT_FALSE(m.IsPlaying(shortOne));
+  EXPECT_TRUE(m.IsPlaying(loop));
+  EXPECT_NEAR(MixFrames(m, 1)[0], 0.2f, 1e-6f);  // frame 1'000'000'001 % 3 == 2
 }
 
 TEST(AudioMixer, PauseHoldsSourcesWhileTheClockRuns) {

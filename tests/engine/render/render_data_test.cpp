@@ -56,7 +56,9 @@ TEST(PrimitiveMesh, ShapesHaveTheirSizesOutwardNormalsAndCounterClockwiseFaces) 
       // The face turns the way its vertex normals point (counter-clockwise from outside)...
       EXPECT_GT(glm::dot(n, a.normal + b.normal + d.normal), 0) << "triangle " << i / 3;
       // ...and, for closed shapes, away from the centre.
-      if (c.closed) EXPECT_GT(glm::dot(n, a.position + b.position + d.position), 0) << "triangle " << i / 3;
+      if (c.closed) {
+        EXPECT_GT(glm::dot(n, a.position + b.position + d.position), 0) << "triangle " << i / 3;
+      }
     }
     // A closed surface's area vectors cancel out; an open plane's add up to +Y.
     if (c.closed) {

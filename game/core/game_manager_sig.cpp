@@ -1,0 +1,229 @@
+#include "game/core/game_manager_sig.h"
+
+#include <charconv>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/platform/settings.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene_loader.h"
+#include "game/audio/sound_manager.h"
+#include "game/core/gaming_fsm.h"
+#include "game/ui/ui_manager.h"
+#include "game/workshop/game_information.h"
+
+namespace game {
+namespace {
+
+std::unique_ptr<GameManagerSig>& Slot() {
+  static std::unique_ptr<GameManagerSig> s;
+  return s;
+}
+
+engine::Settings& Prefs() { return engine::Engine::Current()->settings(); }
+
+}  // namespace
+
+GameManagerSig& GameManagerSig::Instance() {
+  auto& s = Slot();
+  if (!s) {
+    // The constructor assigns the money, which may raise events whose handlers
+    // read Instance again: publish the object before InitLocalData runs.
+    s.reset(new GameManagerSig());
+    s->InitJsonData();
+    s->InitLocalData();
+  }
+  return *s;
+}
+
+GameManagerSig* GameManagerSig::Existing() { return Slot().get(); }
+
+void GameManagerSig::ResetForTests() { Slot().reset(); }
+
+GameManagerSig::GameManagerSig() {
+  if (engine::Engine* eng = engine::Engine::Current())
+    if (engine::Object* canvas = eng->world().Find("Canvas")) uimanager = canvas->GetComponent<UIManager>();
+}
+
+GameManagerSig::~GameManagerSig() = default;
+
+UIManager* GameManagerSig::ui() const { return uimanager.get(); }
+
+void GameManagerSig::InitJsonData() {
+  LevelDict.clear();
+  engine::Engine* eng = engine::Engine::Current();
+  auto text = engine::LoadTextResource(eng->assetsDir(), "MissionTips");
+  if (!text) {
+    engine::LogError("MissionTips: the level table is missing from " + eng->assetsDir() + "/resources");
+    return;
+  }
+  auto j = nlohmann::json::parse(*text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    engine::LogError("MissionTips: the level table is not a JSON object");
+    return;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const auto& row = it.value();
+    if (!row.is_object() || !row.contains("Target") || !row["Target"].is_string() || !row.contains("Description") ||
+        !row["Description"].is_string() || !row.contains("Reward") || !row["Reward"].is_number_integer()) {
+      engine::LogError("MissionTips: row \"" + it.key() + "\" needs string Target and Description and integer Reward");
+      continue;
+    }
+    auto reward = row["Reward"].get<std::int64_t>();
+    if (reward < std::numeric_limits<std::int32_t>::min() || reward > std::numeric_limits<std::int32_t>::max()) {
+      engine::LogError("MissionTips: row \"" + it.key() + "\": Reward is outside the 32-bit range");
+      continue;
+    }
+    LevelDict[it.key()] = TipInfo{row["Target"].get<std::string>(), row["Description"].get<std::string>(),
+                                  static_cast<std::int32_t>(reward)};
+  }
+}
+
+void GameManagerSig::InitLocalData() {
+  engine::Settings& prefs = Prefs();
+  IsNewComer = false;
+  if (!prefs.HasKey(kMyMaxLevelKey)) prefs.SetInt(kMyMaxLevelKey, 1);
+  if (!prefs.HasKey(kMyMoneyKey)) {
+    prefs.SetInt(kMyMoneyKey, 0);
+    SetMyMoney(0);
+    IsNewComer = true;
+  }
+  MySofarLevel = prefs.GetInt(kMyMaxLevelKey, 1);
+  SetMyMoney(prefs.GetInt(kMyMoneyKey, 0));
+}
+
+void GameManagerSig::SetMyMoney(std::int32_t v) {
+  myMoney = v;
+  if (MoneyChangeEvent.HasSubscribers()) MoneyChangeEvent.Raise();
+  Prefs().SetInt(kMyMoneyKey, myMoney);
+  if (GameInformation::_Instance) GameInformation::_Instance->Coin = static_cast<float>(myMoney);
+}
+
+std::int32_t GameManagerSig::SaturatingAdd(std::int32_t a, std::int64_t b) {
+  constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+  // b may itself be near the int64 edge: clamp it first so the sum cannot wrap.
+  if (b > hi - lo) b = hi - lo;
+  if (b < lo - hi) b = lo - hi;
+  std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  return static_cast<std::int32_t>(sum < lo ? lo : sum > hi ? hi : sum);
+}
+
+void GameManagerSig::AddMoney(std::int64_t delta) { SetMyMoney(SaturatingAdd(myMoney, delta)); }
+
+void GameManagerSig::SetAmmoRemain(std::int32_t v) { ammoremain = v < 0 ? 0 : v > MAXAmmo ? MAXAmmo : v; }
+
+void GameManagerSig::SetIsMute(bool v) {
+  isMute = v;
+  if (SoundManager* sm = SoundManager::Instance()) {
+    if (v)
+      sm->MuteAll();
+    else
+      sm->DisMuteAll();
+  }
+}
+
+std::string GameManagerSig::ShortCash(std::int32_t money) {
+  const char* suffix = nullptr;
+  float divisor = 1;
+  if (money >= 1000000000) {
+    divisor = 1e9f, suffix = "B";
+  } else if (money >= 1000000) {
+    divisor = 1e6f, suffix = "M";
+  } else if (money >= 1000) {
+    divisor = 1e3f, suffix = "K";
+  } else {
+    return std::to_string(money);
+  }
+  float q = static_cast<float>(money) / divisor;
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, q, std::chars_format::general, 7);
+  return std::string(buf, r.ptr) + suffix;
+}
+
+std::optional<std::int32_t> GameManagerSig::LevelNumberOf(std::string_view sceneName) {
+  if (sceneName.size() <= 5) return std::nullopt;
+  std::string_view rest = sceneName.substr(5);
+  if (!rest.empty() && rest.front() == '+') rest.remove_prefix(1);
+  std::int32_t n = 0;
+  auto r = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+  if (r.ec != std::errc() || r.ptr != rest.data() + rest.size()) return std::nullopt;
+  return n;
+}
+
+const TipInfo* GameManagerSig::TipOf(std::string_view sceneName) const {
+  auto it = LevelDict.find(sceneName);
+  return it == LevelDict.end() ? nullptr : &it->second;
+}
+
+GAMEPROCESSSTATE GameManagerSig::CurrentState() const {
+  return GAMINGFSM ? GAMINGFSM->GetState() : GAMEPROCESSSTATE::NULL_;
+}
+
+void GameManagerSig::LoadLevel(const std::string& levelname) {
+  auto n = LevelNumberOf(levelname);
+  if (!n) {
+    engine::LogError("LoadLevel: \"" + levelname + "\" is not a mission scene name");
+    return;
+  }
+  MySofarLevel = *n;
+  if (UIManager* u = ui()) u->ClearAndShowMenu(MenuType::BEFOREGAME, true, 0);
+  _asyncScene = engine::CurrentWorld().LoadSceneAsync(levelname);
+  if (GAMINGFSM) GAMINGFSM->ChangeState(GAMEPROCESSSTATE::LOADING);
+  LevelChangeEvent.Raise();
+}
+
+void GameManagerSig::ToGameWin() {
+  const std::string scene = engine::CurrentWorld().activeSceneName();
+  auto level = LevelNumberOf(scene);
+  if (!level) {
+    engine::LogError("ToGameWin: the active scene \"" + scene + "\" is not a mission scene");
+    return;
+  }
+  std::int32_t n = SaturatingAdd(*level, 1);
+  MySofarLevel = n;
+  engine::Settings& prefs = Prefs();
+  if (prefs.GetInt(kMyMaxLevelKey, 0) < n) prefs.SetInt(kMyMaxLevelKey, n);
+  LevelChangeEvent.Raise();
+  if (GAMINGFSM) GAMINGFSM->ChangeState(GAMEPROCESSSTATE::GAMEWIN);
+  if (const TipInfo* tip = TipOf(scene))
+    AddMoney(tip->Reward);
+  else
+    engine::LogError("ToGameWin: the level table has no row \"" + scene + "\"; no reward paid");
+}
+
+void GameManagerSig::ToGameOver() {
+  if (GAMINGFSM) GAMINGFSM->ChangeState(GAMEPROCESSSTATE::GAMEOVER);
+}
+
+void GameManagerSig::ToReloadAmmo() {
+  if (CurrentState() == GAMEPROCESSSTATE::GAMING) {
+    GAMINGFSM->ChangeState(GAMEPROCESSSTATE::MENUING);
+    if (UIManager* u = ui()) {
+      u->ShowMenu(MenuType::RELOADMENU, false, 0);
+      u->UseAmmo();
+    }
+    SetAmmoRemain(AmmoRemain() - 1);
+  }
+  if (AmmoRemain() == 0 && ReadyToEnd) ToGameOver();
+}
+
+void GameManagerSig::ChargeAmmo() {
+  for (int i = 0; i < 3; ++i) {
+    if (UIManager* u = ui()) u->AddAmmo();
+    SetAmmoRemain(AmmoRemain() + 1);
+  }
+}
+
+void GameManagerSig::BackLastMenu() {
+  if (UIManager* u = ui()) u->BackToLastMenu();
+}
+
+void GameManagerSig::ShowAimingMenu() {
+  if (UIManager* u = ui()) u->ShowMenu(MenuType::AIMING, false, 0);
+}
+
+}  // namespace game

@@ -4,8 +4,8 @@
 //
 // --not-blank   the image is not one flat colour (luma standard deviation >= 8)
 // --text-rect   the rectangle (pixels, origin top-left) looks like it holds text:
-//               enough sharp light/dark edges between neighbouring pixels, or
-//               near-white pixels, at least --min-text (default 0.02) of its area
+//               at least --min-text (default 0.06) of its pixels differ sharply
+//               in brightness from a neighbour
 // Prints what it measured; exits 0 when every check passes, 1 otherwise.
 
 #include <cmath>
@@ -50,14 +50,14 @@ double LumaDeviation(const Image& img) {
   return std::sqrt(std::max(0.0, sum2 / n - mean * mean));
 }
 
-// Share of pixels in the rectangle that sit on a glyph-like edge or are near white.
+// Share of pixels in the rectangle on a sharp light/dark edge. Glyph strokes are
+// thin, so text is dense in such edges; flat bright surfaces have none.
 double TextFraction(const Image& img, const Rect& r) {
   long hits = 0, total = 0;
   for (int y = std::max(0, r.y); y < std::min(img.height - 1, r.y + r.h); ++y) {
     for (int x = std::max(0, r.x); x < std::min(img.width - 1, r.x + r.w); ++x) {
       const float l = img.Luma(x, y);
-      const bool edge = std::fabs(l - img.Luma(x + 1, y)) > 70 || std::fabs(l - img.Luma(x, y + 1)) > 70;
-      if (edge || l > 235) ++hits;
+      if (std::fabs(l - img.Luma(x + 1, y)) > 60 || std::fabs(l - img.Luma(x, y + 1)) > 60) ++hits;
       ++total;
     }
   }
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   std::string path, size;
   bool not_blank = false;
   std::vector<std::string> text_rects;
-  double min_text = 0.02;
+  double min_text = 0.06;
   app.add_option("file", path, "PNG to check")->required();
   app.add_option("--size", size, "expected WxH");
   app.add_flag("--not-blank", not_blank, "fail on a flat image");

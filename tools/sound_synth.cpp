@@ -672,7 +672,7 @@ std::vector<std::int16_t> ToPcm(const Buffer& b) {
   return pcm;
 }
 
-bool WriteWav(const std::filesystem::path& path, const std::vector<std::int16_t>& pcm) {
+std::vector<std::uint8_t> WavBytes(const std::vector<std::int16_t>& pcm) {
   std::vector<std::uint8_t> out;
   auto put = [&out](std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
@@ -691,51 +691,77 @@ bool WriteWav(const std::filesystem::path& path, const std::vector<std::int16_t>
   out.insert(out.end(), {'d', 'a', 't', 'a'});
   put(dataBytes, 4);
   for (std::int16_t s : pcm) put(std::uint16_t(s), 2);
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-  return bool(f);
+  return out;
 }
 
 double Db(double v) { return v > 0 ? 20 * std::log10(v) : -999.0; }
 
+void PrintLevels(const Sound& s, const std::vector<std::int16_t>& pcm) {
+  double peak = 0, sum = 0;
+  for (std::int16_t v : pcm) {
+    peak = std::max(peak, std::abs(v / 32768.0));
+    sum += (v / 32768.0) * (v / 32768.0);
+  }
+  char seam[32] = "-";
+  // For loops: the step from the last sample back to the first, beside the largest
+  // step inside the clip; a seam well below that is inaudible.
+  if (s.loop) {
+    int inner = 0;
+    for (std::size_t i = 1; i < pcm.size(); ++i) inner = std::max(inner, std::abs(pcm[i] - pcm[i - 1]));
+    std::snprintf(seam, sizeof seam, "%.4f/%.4f", std::abs(pcm.front() - pcm.back()) / 32768.0, inner / 32768.0);
+  }
+  std::printf("%-15s %7.2f %9.1f %9.1f %16s\n", s.name, double(pcm.size()) / kRate, Db(peak),
+              Db(std::sqrt(sum / double(pcm.size()))), seam);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
+  const std::string first = argc > 1 ? argv[1] : "";
+  const bool check = first == "--check" && argc == 3;
+  if (!(argc == 2 && first[0] != '-') && !check) {
     std::printf("usage: %s OUT_DIR\n"
+                "       %s --check DIR\n"
                 "Writes the game's sound clips (16-bit mono %d Hz WAV, one per sound name) into OUT_DIR\n"
-                "and prints each one's length, peak and RMS level.\n",
-                argc > 0 ? argv[0] : "sniperforge-sfx", kRate);
-    return argc == 2 ? 0 : 2;
+                "and prints each one's length, peak and RMS level. --check compares the clips it\n"
+                "would write with those in DIR and fails if any differs.\n",
+                argv[0], argv[0], kRate);
+    return first == "--help" || first == "-h" ? 0 : 2;
   }
-  const std::filesystem::path dir = argv[1];
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  std::printf("%-15s %7s %9s %9s %16s\n", "sound", "seconds", "peak dB", "RMS dB", "seam/max step");
+  const std::filesystem::path dir = argv[argc - 1];
+  if (!check) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::printf("%-15s %7s %9s %9s %16s\n", "sound", "seconds", "peak dB", "RMS dB", "seam/max step");
+  }
   std::size_t total = 0;
+  int differ = 0;
   for (const Sound& s : kSounds) {
     const auto pcm = ToPcm(s.make());
+    const auto bytes = WavBytes(pcm);
     const auto path = dir / (std::string(s.name) + ".wav");
-    if (!WriteWav(path, pcm)) {
+    total += bytes.size();
+    if (check) {
+      std::ifstream f(path, std::ios::binary);
+      const std::vector<std::uint8_t> have((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+      if (have != bytes) {
+        std::printf("%s differs from what this tool makes: run it again into %s\n", path.string().c_str(),
+                    dir.string().c_str());
+        ++differ;
+      }
+      continue;
+    }
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!f) {
       std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
       return 1;
     }
-    double peak = 0, sum = 0;
-    for (std::int16_t v : pcm) {
-      peak = std::max(peak, std::abs(v / 32768.0));
-      sum += (v / 32768.0) * (v / 32768.0);
-    }
-    char seam[32] = "-";
-    // For loops: the step from the last sample back to the first, beside the largest
-    // step inside the clip; a seam well below that is inaudible.
-    if (s.loop) {
-      int inner = 0;
-      for (std::size_t i = 1; i < pcm.size(); ++i) inner = std::max(inner, std::abs(pcm[i] - pcm[i - 1]));
-      std::snprintf(seam, sizeof seam, "%.4f/%.4f", std::abs(pcm.front() - pcm.back()) / 32768.0, inner / 32768.0);
-    }
-    std::printf("%-15s %7.2f %9.1f %9.1f %16s\n", s.name, double(pcm.size()) / kRate, Db(peak),
-                Db(std::sqrt(sum / double(pcm.size()))), seam);
-    total += 44 + pcm.size() * 2;
+    PrintLevels(s, pcm);
+  }
+  if (check) {
+    std::printf("%zu clips checked, %d differ\n", std::size(kSounds), differ);
+    return differ ? 1 : 0;
   }
   std::printf("%zu files, %.0f KB\n", std::size(kSounds), double(total) / 1024.0);
   return 0;

@@ -32,8 +32,6 @@ constexpr int kArmR = static_cast<int>(BodyPart::ArmR);
 constexpr int kLegL = static_cast<int>(BodyPart::LegL);
 constexpr int kLegR = static_cast<int>(BodyPart::LegR);
 
-Quat Euler(float x, float y, float z) { return QuatFromEuler({x, y, z}); }
-
 float MoveTowards(float v, float target, float maxStep) {
   if (std::fabs(target - v) <= maxStep) return target;
   return v + (target > v ? maxStep : -maxStep);

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,24 @@ bool Fail(std::string* error, std::string_view file, std::string_view why) {
 
 std::string StemOf(std::string_view fileName) {
   return std::filesystem::path(std::string(fileName)).stem().string();
+}
+
+float Sample(const std::uint8_t* p, int bits, bool isFloat) {
+  float v;
+  if (isFloat) {
+    v = std::bit_cast<float>(U32(p));
+    if (!std::isfinite(v)) v = 0.0f;
+  } else if (bits == 8) {
+    v = (float(p[0]) - 128.0f) / 128.0f;
+  } else if (bits == 16) {
+    v = float(std::int16_t(U16(p))) / 32768.0f;
+  } else if (bits == 24) {
+    v = float(std::int32_t(std::uint32_t(p[0]) << 8 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 24) >> 8) /
+        8388608.0f;
+  } else {
+    v = float(double(std::int32_t(U32(p))) / 2147483648.0);
+  }
+  return std::clamp(v, -1.0f, 1.0f);
 }
 
 constexpr std::uint16_t kFormatPcm = 1;
@@ -81,23 +100,7 @@ bool DecodeWav(std::span<const std::uint8_t> in, std::string_view file, AudioCli
   clip.sampleRate = int(rate);
   clip.samples.resize(count);
   const std::uint8_t* p = data.data();
-  for (std::size_t i = 0; i < count; ++i, p += bytesPerSample) {
-    float v = 0.0f;
-    if (flt) {
-      std::memcpy(&v, p, 4);
-      if (!std::isfinite(v)) v = 0.0f;
-    } else if (bits == 8) {
-      v = (float(p[0]) - 128.0f) / 128.0f;
-    } else if (bits == 16) {
-      v = float(std::int16_t(U16(p))) / 32768.0f;
-    } else if (bits == 24) {
-      const std::int32_t s = std::int32_t((std::uint32_t(p[0]) << 8) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 24)) >> 8;
-      v = float(s) / 8388608.0f;
-    } else {
-      v = float(double(std::int32_t(U32(p))) / 2147483648.0);
-    }
-    clip.samples[i] = std::clamp(v, -1.0f, 1.0f);
-  }
+  for (std::size_t i = 0; i < count; ++i, p += bytesPerSample) clip.samples[i] = Sample(p, bits, flt);
   return true;
 }
 

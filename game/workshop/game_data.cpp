@@ -250,6 +250,9 @@ bool SaveGameDataFile(const std::string& path, const GameData& data, std::string
   std::string tmp = path + ".tmp-XXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return Fail(error, Errno("cannot create a temporary file beside", path));
+  // mkstemp makes the file owner-only; keep the old save's mode, or the usual one.
+  struct stat old {};
+  ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
   bool ok = WriteAll(fd, bytes.data(), bytes.size());
   std::string message;
   if (!ok) message = Errno("cannot write", tmp);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -33,18 +34,25 @@ float PowerOfTen(int p) {
   return table[static_cast<std::size_t>(p)];
 }
 
-// v as the C# runtime writes a float with "#0" (decimals 0) or "#0.0" (decimals 1):
-// 7 significant digits first, then half away from zero, and no "-0".
+// v as the C# runtime (mono's number formatter, which Unity builds use) writes a
+// float with "#0" (decimals 0) or "#0.0" (decimals 1): the value's digits are cut
+// to the 7 significant digits kept for a float, rounding half up, then rounded
+// half away from zero to the format; no "-0".
 std::string FormatFloat(float v, int decimals) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-  char sci[32];
-  std::snprintf(sci, sizeof sci, "%.6e", static_cast<double>(v));  // [-]d.dddddde[+-]xx
+  char sci[40];
+  // 17 digits hold the float exactly enough that a tie at the 7th digit stays a tie.
+  std::snprintf(sci, sizeof sci, "%.16e", static_cast<double>(v));  // [-]d.dddddddddddddddde[+-]xx
   bool negative = sci[0] == '-';
   const char* p = sci + (negative ? 1 : 0);
   std::int64_t digits = p[0] - '0';
   for (int i = 2; i < 8; ++i) digits = digits * 10 + (p[i] - '0');
-  int exponent = std::atoi(p + 9);
+  int exponent = std::atoi(std::strchr(p, 'e') + 1);
+  if (p[8] >= '5') {
+    ++digits;
+    if (digits == 10'000'000) digits = 1'000'000, ++exponent;
+  }
   // |v| * 10^decimals = digits * 10^shift
   int shift = exponent + 1 + decimals - 7;
   std::string n;

@@ -1,0 +1,84 @@
+#pragma once
+// GameMana: the scene director on the main camera. Created once, in the start
+// scene, and kept for the run (the camera survives loads). At creation it brings
+// up the global state, the sound manager and the social service; before its first
+// frame it builds the effect dictionary and the game-process machine and prepares
+// the start scene; every frame it runs the current game-process state. Its public
+// verbs are the menu buttons' navigation: start, next, repeat, back to the start
+// scene, and the end-of-mission freeze the win and lose states call.
+//
+// Scene contract: GameInformation is created before this component (the global
+// state assigns the money at construction), and the camera's Shooter is created
+// before it (its Start must run first). The start scene supplies ParticalSet,
+// uiComingsoon (with a text child), TipsUI, "Canvas" with the UIManager, and an
+// object tagged "LivingObj".
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/object.h"
+#include "game/core/partical_set.h"
+
+namespace game {
+
+class GameManagerSig;
+class GamingFSM;
+class Shooter;
+class SoundManager;
+class UIManager;
+enum class MenuType : std::int32_t;
+
+class GameMana : public engine::Component {
+ public:
+  GameMana();
+  ~GameMana() override;
+
+  // The director on the object tagged "MainCamera", or nullptr.
+  static GameMana* OfMainCamera();
+
+  // Scene configuration.
+  engine::Handle<engine::Object> ParticalSet;
+  engine::Handle<engine::Object> uiComingsoon;
+  engine::Handle<engine::Object> TipsUI;
+
+  // Set at creation and start.
+  GameManagerSig* GMsig = nullptr;
+  engine::Handle<SoundManager> SMsig;
+  engine::Handle<engine::Object> livingObj;
+  engine::Handle<engine::Object> canvas;
+  engine::Handle<UIManager> uimanager;
+  engine::Handle<Shooter> shooter;
+  std::unique_ptr<GamingFSM> gamingFSM;
+  std::map<PARTICALSET, engine::Handle<engine::Object>> ParticalDic;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void LoadGame();
+  void ChangeLevelHandler();
+  void LoadStart();
+  void LoadNextLevel();
+  void RepeatLevel();
+  void ToStartMenuScene();
+  void LoadShop();
+  void ShowMenu(MenuType type, bool hidelast, float delay);
+
+  // End of a mission: stop the actors, camera to rest, the result menu 1.5 s later.
+  void ToGameWin();
+  void ToGameOver();
+
+  // Social service callbacks.
+  void InitCallback();
+  void OnHideGame(bool isGameShown);
+
+ private:
+  void BuildParticalDic();
+  void EndMission(MenuType resultMenu);
+  void ShowComingSoon();
+};
+
+}  // namespace game

@@ -2,8 +2,12 @@
 
 #include <memory>
 
+#include "engine/anim/register.h"
+#include "engine/fx/register.h"
 #include "engine/input/input.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/register_core.h"
 #include "game/game_boot.h"
 
 namespace app {
@@ -12,6 +16,10 @@ void RegisterAllComponents() {
   static bool done = false;
   if (done) return;
   done = true;
+  engine::RegisterCoreComponents();
+  engine::RegisterCameraComponent();
+  engine::RegisterAnimComponents();
+  engine::RegisterFxComponents();
   game::RegisterGameComponents();
 }
 

@@ -4,4 +4,7 @@
 namespace game {
 void RegisterGameComponents();
 void InstallGameSections();
+// Forgets the game's process-wide services (global state, ad and social services,
+// the sound manager's lookup), so one process can boot the game more than once.
+void ResetGameForTests();
 }  // namespace game

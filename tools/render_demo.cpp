@@ -135,7 +135,19 @@ void BuildStreet(RenderFrame& f, float t, TextureId road) {
     const float stride = 0.5f * std::sin(t * 6 + i);
     Person(f, {side * (6.0f + (i % 3) * 0.5f), 0.2f, pz}, side > 0 ? 0.0f : 180.0f, shirts[i % 6], Rgb(0x2E3A55), stride);
   }
-  Car(f, {-2.2f, 0, 16 + std::fmod(t * 6, 40.0f)}, Rgb(0xD6363B));
+  const glm::vec3 red_car{-2.2f, 0, 16 + std::fmod(t * 6, 40.0f)};
+  Car(f, red_car, Rgb(0xD6363B));
+  // Debug overlay: a bounding box on the moving car and a sight line to it.
+  f.lines.clear();
+  const glm::vec3 lo = red_car + glm::vec3(-1.05f, 0, -2.2f), hi = red_car + glm::vec3(1.05f, 1.7f, 2.2f);
+  const glm::vec2 corners[] = {{lo.x, lo.z}, {hi.x, lo.z}, {hi.x, hi.z}, {lo.x, hi.z}};
+  const glm::vec4 green{0.2f, 1, 0.4f, 1};
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2 a = corners[i], b = corners[(i + 1) % 4];
+    for (float y : {lo.y, hi.y}) f.lines.push_back({{a.x, y, a.y}, {b.x, y, b.y}, green});
+    f.lines.push_back({{a.x, lo.y, a.y}, {a.x, hi.y, a.y}, green});
+  }
+  f.lines.push_back({{-6, 12, -14}, red_car + glm::vec3(0, 1, 0), {1, 0.25f, 0.2f, 0.8f}});
   Car(f, {2.2f, 0, 44 - std::fmod(t * 4, 30.0f)}, Rgb(0x2F6FB5));
   Car(f, {2.2f, 0, 70}, Rgb(0xF0F0F0));
 }

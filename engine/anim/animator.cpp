@@ -103,7 +103,19 @@ void Animator::ResetTrigger(std::string_view name) {
 
 // --- binding ---------------------------------------------------------------------
 
-void Animator::Awake() { SeedPhase(); }
+void Animator::Awake() {
+  SeedPhase();
+  Bind();
+}
+
+void Animator::Start() {
+  // A body built in code after the component was added is complete by now.
+  for (auto& p : parts_)
+    if (!p) {
+      Rebind();
+      return;
+    }
+}
 
 void Animator::SeedPhase() {
   if (seeded_) return;
@@ -140,12 +152,13 @@ void Animator::Bind() {
 }
 
 Animator::PartPose Animator::Rest(BodyPart p, const Vec3& euler) const {
-  const PartPose& r = rest_[static_cast<int>(p)];
-  return {r.pos, r.rot * QuatFromEuler(euler)};
+  return {rest_[static_cast<int>(p)].pos, euler};
 }
 
 // --- poses -------------------------------------------------------------------------
-// Angles are offsets from the rest pose, in degrees. A positive pitch swings a
+// Angles are Euler offsets from the rest pose, in degrees, and poses blend by
+// mixing them: unlike a slerp, that never flips to the other way round when two
+// poses are half a turn apart (a raised arm and an arm stretched along the ground). A positive pitch swings a
 // hanging limb backward and tips an upright part forward; a positive roll swings a
 // hanging limb toward +X (the right).
 
@@ -171,8 +184,8 @@ Animator::Pose Animator::Locomotion(float blend) const {
   p[kLegR] = Rest(BodyPart::LegR, {legAmp * s, 0, 0});
 
   // Aiming holds both arms forward, hands drawn in toward the rifle.
-  p[kArmL].rot = glm::slerp(p[kArmL].rot, Rest(BodyPart::ArmL, {-90, 12, 0}).rot, aim_);
-  p[kArmR].rot = glm::slerp(p[kArmR].rot, Rest(BodyPart::ArmR, {-90, -12, 0}).rot, aim_);
+  p[kArmL].euler = glm::mix(p[kArmL].euler, Vec3(-90, 12, 0), aim_);
+  p[kArmR].euler = glm::mix(p[kArmR].euler, Vec3(-90, -12, 0), aim_);
   return p;
 }
 
@@ -198,11 +211,10 @@ Animator::Pose Animator::Dead(float e, const Pose& live) const {
   Pose p = live;
   float head = headSide_ * (fellProne_ ? 70.0f : 40.0f);
   const Vec3 limbs[kBodyPartCount] = {{}, {0, 0, 0}, {0, head, 0}, {0, 0, -80}, {0, 0, 85}, {0, 0, -8}, {0, 0, 10}};
-  for (int i = kBody; i < kBodyPartCount; ++i)
-    p[i].rot = glm::slerp(live[i].rot, Rest(static_cast<BodyPart>(i), limbs[i]).rot, e);
+  for (int i = kBody; i < kBodyPartCount; ++i) p[i].euler = glm::mix(live[i].euler, limbs[i], e);
 
-  const PartPose& rest = rest_[kHips];
-  p[kHips].rot = glm::slerp(live[kHips].rot, Rest(BodyPart::Hips, {fellProne_ ? 90.0f : -90.0f, 0, 0}).rot, e);
+  const RestPose& rest = rest_[kHips];
+  p[kHips].euler = glm::mix(live[kHips].euler, Vec3(fellProne_ ? 90.0f : -90.0f, 0, 0), e);
   if (fellProne_) {
     p[kHips].pos = glm::mix(live[kHips].pos, Vec3(rest.pos.x, kLieHeight, rest.pos.z), e);
   } else {
@@ -220,7 +232,7 @@ void Animator::Apply(const Pose& pose) {
   for (int i = 0; i < kBodyPartCount; ++i) {
     Object* o = parts_[i].get();
     if (!o) continue;
-    o->transform().SetLocalRotation(pose[i].rot);
+    o->transform().SetLocalRotation(rest_[i].rot * QuatFromEuler(pose[i].euler));
   }
   Object* hips = parts_[kHips].get();
   if (!hips) return;
@@ -279,7 +291,7 @@ void Animator::Advance(float dt) {
   Pose live;
   for (int i = 0; i < kBodyPartCount; ++i) {
     live[i].pos = glm::mix(standing[i].pos, lying[i].pos, crawl_);
-    live[i].rot = glm::slerp(standing[i].rot, lying[i].rot, crawl_);
+    live[i].euler = glm::mix(standing[i].euler, lying[i].euler, crawl_);
   }
   Apply(fallen > 0 ? Dead(fallen, live) : live);
 

@@ -90,12 +90,17 @@ class Animator : public Component {
   float fallProgress() const { return fall_; }
 
   void Awake() override;
+  void Start() override;
   void LateUpdate() override;
 
  private:
-  struct PartPose {
+  struct RestPose {
     Vec3 pos{0, 0, 0};
     Quat rot{1, 0, 0, 0};
+  };
+  struct PartPose {
+    Vec3 pos{0, 0, 0};
+    Vec3 euler{0, 0, 0};  // degrees, on top of the rest rotation
   };
   using Pose = std::array<PartPose, kBodyPartCount>;
 
@@ -112,7 +117,7 @@ class Animator : public Component {
   std::vector<std::string> pendingTriggers_;
 
   std::array<Handle<Object>, kBodyPartCount> parts_;
-  std::array<PartPose, kBodyPartCount> rest_;
+  std::array<RestPose, kBodyPartCount> rest_;
   bool bound_ = false;
   bool seeded_ = false;
   bool fresh_ = true;       // next Advance snaps to the parameters

@@ -13,7 +13,6 @@ namespace {
 constexpr std::int32_t kMaxRank = 32;
 constexpr std::uint64_t kMaxElements = 0x7FFFFFFFu;
 
-void Append(std::string& s, std::string_view v) { s += v; }
 void Append(std::string& s, const char* v) { s += v ? v : "?"; }
 void Append(std::string& s, const std::string& v) { s += v; }
 template <class N, class = std::enable_if_t<std::is_integral_v<N>>>
@@ -47,6 +46,42 @@ std::string Quote(std::string_view v) {
   }
   return s + "\"";
 }
+
+// What a field is, for messages; member and element descriptions are only
+// spelled out when a message needs them.
+class What {
+ public:
+  What(const char* text) : text_(text) {}
+  What(std::string_view text) : text_(text) {}
+  What(const std::string& text) : text_(text) {}
+  static What Member(const ClassMetadata* meta, std::size_t i) {
+    What w("");
+    w.meta_ = meta;
+    w.index_ = i;
+    return w;
+  }
+  static What Element(std::size_t i) {
+    What w("");
+    w.element_ = true;
+    w.index_ = i;
+    return w;
+  }
+  std::string ToString() const {
+    if (meta_) {
+      return "member " + Quote(meta_->memberNames[index_]) + " of class " + Quote(meta_->name);
+    }
+    if (element_) return "array element " + std::to_string(index_);
+    return std::string(text_);
+  }
+
+ private:
+  std::string_view text_;
+  const ClassMetadata* meta_ = nullptr;
+  std::size_t index_ = 0;
+  bool element_ = false;
+};
+
+void Append(std::string& s, const What& w) { s += w.ToString(); }
 
 bool ValidUtf8(std::string_view s) {
   std::size_t i = 0;
@@ -112,7 +147,7 @@ class Parser {
       if (t == RecordType::MessageEnd) break;
       switch (t) {
         case RecordType::BinaryLibrary:
-          ReadLibrary(at);
+          ReadLibrary();
           break;
         case RecordType::MethodCall:
         case RecordType::MethodReturn:
@@ -148,18 +183,18 @@ class Parser {
 
   std::size_t Left() const { return in_.size() - pos_; }
 
-  void Need(std::size_t n, std::string_view what) {
+  void Need(std::size_t n, const What& what) {
     if (n > Left()) {
       Fail(pos_, Cat("cut short: ", what, ": ", n, " bytes needed, ", Left(), " left"));
     }
   }
 
-  std::uint8_t U8(std::string_view what) {
+  std::uint8_t U8(const What& what) {
     Need(1, what);
     return in_[pos_++];
   }
 
-  std::uint64_t LittleEndian(std::size_t n, std::string_view what) {
+  std::uint64_t LittleEndian(std::size_t n, const What& what) {
     Need(n, what);
     std::uint64_t v = 0;
     for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(in_[pos_ + i]) << (8 * i);
@@ -167,11 +202,11 @@ class Parser {
     return v;
   }
 
-  std::int32_t I32(std::string_view what) {
+  std::int32_t I32(const What& what) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndian(4, what)));
   }
 
-  std::string String(std::string_view what) {
+  std::string String(const What& what) {
     std::size_t at = pos_;
     std::uint32_t length = 0;
     for (int i = 0;; ++i) {
@@ -222,14 +257,13 @@ class Parser {
            t == RecordType::ArraySingleObject || t == RecordType::ArraySingleString;
   }
 
-  void ReadLibrary(std::size_t at) {
+  void ReadLibrary() {
     std::size_t idAt = pos_;
     std::int32_t id = I32("BinaryLibrary's library id");
     std::string name = String("BinaryLibrary's library name");
     if (!doc_.libraries.emplace(id, std::move(name)).second) {
       Fail(idAt, Cat("library id ", id, " is defined twice"));
     }
-    (void)at;
   }
 
   void CheckLibrary(std::int32_t id, std::size_t at) {
@@ -238,7 +272,7 @@ class Parser {
     }
   }
 
-  std::int32_t ObjectId(std::string_view what) {
+  std::int32_t ObjectId(const What& what) {
     std::size_t at = pos_;
     std::int32_t id = I32(what);
     if (id == 0) Fail(at, Cat(what, " is 0"));
@@ -255,7 +289,7 @@ class Parser {
     return index;
   }
 
-  std::int32_t Count(std::string_view what, std::size_t perItem) {
+  std::int32_t Count(const What& what, std::size_t perItem) {
     std::size_t at = pos_;
     std::int32_t n = I32(what);
     if (n < 0) Fail(at, Cat(what, " is negative (", n, ")"));
@@ -266,7 +300,7 @@ class Parser {
     return n;
   }
 
-  PrimitiveType ReadPrimitiveType(std::string_view what) {
+  PrimitiveType ReadPrimitiveType(const What& what) {
     std::size_t at = pos_;
     std::uint8_t b = U8(what);
     auto t = static_cast<PrimitiveType>(b);
@@ -274,7 +308,7 @@ class Parser {
     return t;
   }
 
-  BinaryType ReadBinaryType(std::string_view what) {
+  BinaryType ReadBinaryType(const What& what) {
     std::size_t at = pos_;
     std::uint8_t b = U8(what);
     auto t = static_cast<BinaryType>(b);
@@ -282,7 +316,7 @@ class Parser {
     return t;
   }
 
-  void ReadAdditionalInfo(TypeInfo& t, std::string_view what) {
+  void ReadAdditionalInfo(TypeInfo& t, const What& what) {
     switch (t.type) {
       case BinaryType::Primitive:
       case BinaryType::PrimitiveArray:
@@ -303,7 +337,7 @@ class Parser {
     }
   }
 
-  Primitive ReadUntyped(PrimitiveType type, std::string_view what) {
+  Primitive ReadUntyped(PrimitiveType type, const What& what) {
     Primitive p;
     p.type = type;
     std::size_t at = pos_;
@@ -383,9 +417,7 @@ class Parser {
     std::size_t i = 0;
     while (i < n) {
       const TypeInfo* type = meta ? (meta->HasTypes() ? &meta->memberTypes[i] : nullptr) : element;
-      std::string what = meta ? Cat("member ", Quote(meta->memberNames[i]), " of class ",
-                                    Quote(meta->name))
-                              : Cat("array element ", i);
+      What what = meta ? What::Member(meta, i) : What::Element(i);
       std::size_t at = pos_;
       if (type && type->type == BinaryType::Primitive) {
         CountValues(1, at);
@@ -397,7 +429,7 @@ class Parser {
       RecordType t = ReadRecordType();
       switch (t) {
         case RecordType::BinaryLibrary:
-          ReadLibrary(at);
+          ReadLibrary();
           continue;
         case RecordType::MemberPrimitiveTyped: {
           if (type && type->type != BinaryType::Object) {
@@ -537,7 +569,7 @@ class Parser {
     if (count > Left()) Need(static_cast<std::size_t>(count), what);
     for (std::uint64_t i = 0; i < count; ++i) {
       CountValues(1, pos_);
-      a.items.emplace_back(ReadUntyped(a.element.primitive, Cat("array element ", i)));
+      a.items.emplace_back(ReadUntyped(a.element.primitive, What::Element(i)));
     }
   }
 

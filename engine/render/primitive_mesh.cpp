@@ -9,8 +9,8 @@ namespace engine::render {
 
 namespace {
 
-constexpr int kSegments = 20;  // around the Y axis
-constexpr int kRings = 12;     // pole to pole on a sphere
+constexpr int kSegments = 16;  // around the Y axis
+constexpr int kRings = 10;     // pole to pole on a sphere
 
 void Quad(MeshData& m, std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
   m.indices.insert(m.indices.end(), {a, b, c, c, d, a});

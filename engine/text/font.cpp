@@ -161,6 +161,7 @@ struct Font::Impl {
     int x, y, w, h;
   };
   std::unordered_map<std::uint64_t, TexelRect> texel_rects;
+  mutable std::unordered_map<std::uint64_t, int> kerning;  // font units, by face and glyph pair
 
   void FillUv(std::uint64_t key, Glyph& g) const {
     const auto it = texel_rects.find(key);
@@ -265,7 +266,12 @@ float Font::Kerning(const Glyph& left, const Glyph& right, float size) const {
   if (left.face != right.face || impl_->faces.empty()) return 0;
   const Face& f = impl_->faces[static_cast<std::size_t>(left.face)];
   if (!f.info.kern && !f.info.gpos) return 0;
-  return stbtt_GetGlyphKernAdvance(&f.info, left.index, right.index) * impl_->Scale(f, PixelSize(size));
+  // stbtt searches the GPOS tables on every call; layout asks the same pairs over and over.
+  const std::uint64_t key = (static_cast<std::uint64_t>(left.face) << 42) | (static_cast<std::uint64_t>(left.index) << 21) |
+                            static_cast<std::uint64_t>(right.index);
+  auto it = impl_->kerning.find(key);
+  if (it == impl_->kerning.end()) it = impl_->kerning.emplace(key, stbtt_GetGlyphKernAdvance(&f.info, left.index, right.index)).first;
+  return static_cast<float>(it->second) * impl_->Scale(f, PixelSize(size));
 }
 
 bool Font::HasGlyph(char32_t cp) const {

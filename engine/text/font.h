@@ -13,7 +13,8 @@
 //   then stale and text must be laid out again.
 // - Sizes are em sizes in pixels (as CSS font-size), rounded to whole pixels so
 //   glyphs stay crisp. Coordinates are y-up (baseline at 0, ascent positive).
-// - No GL, no SDL: usable headless for layout.
+// - No GL, no SDL: usable headless for layout. Not thread-safe: one thread
+//   at a time lays out text with a given Font.
 #pragma once
 
 #include <cstdint>

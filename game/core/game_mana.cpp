@@ -37,7 +37,10 @@ engine::Object* AlphaChild(engine::Object* o) {
   return nullptr;
 }
 
-std::string MissionScene(int n) { return "Level" + std::to_string(n); }
+// Prefix + decimal, appended: g++ 12 warns falsely (-Wrestrict) on literal + temporary string.
+std::string WithNumber(std::string prefix, long long n) { return prefix.append(std::to_string(n)); }
+
+std::string MissionScene(int n) { return WithNumber("Level", n); }
 
 }  // namespace
 
@@ -118,7 +121,7 @@ void GameMana::LoadGame() {
   if (shooter) shooter->LevelLoad();
   if (uimanager) {
     const TipInfo* tip = GMsig->TipOf(world()->activeSceneName());
-    uimanager->SetRewardText(tip ? "+" + std::to_string(tip->Reward) : "+0");
+    uimanager->SetRewardText(tip ? WithNumber("+", tip->Reward) : std::string("+0"));
   }
 }
 
@@ -127,7 +130,7 @@ void GameMana::ChangeLevelHandler() {
 }
 
 void GameMana::LoadStart() {
-  engine::LogInfo("目前关卡：" + std::to_string(GMsig->MySofarLevel));
+  engine::LogInfo(WithNumber("目前关卡：", GMsig->MySofarLevel));
   engine::Settings& prefs = engine::Engine::Current()->settings();
   int a = prefs.HasKey(kMyMaxLevelKey) ? prefs.GetInt(kMyMaxLevelKey) : 1;
   GMsig->MySofarLevel = a;
@@ -158,6 +161,14 @@ void GameMana::ShowComingSoon() {
     text->SetAlpha(1);
     tweens.Fade(*label, *text, 0, 5);
   }
+}
+
+nlohmann::json GameMana::ComingSoonAlphas() const {
+  nlohmann::json j = {{"image", nullptr}, {"text", nullptr}};
+  engine::Object* notice = uiComingsoon.get();
+  if (engine::AlphaTarget* image = AlphaOf(notice)) j["image"] = image->GetAlpha();
+  if (engine::Object* label = notice ? AlphaChild(notice) : nullptr) j["text"] = AlphaOf(label)->GetAlpha();
+  return j;
 }
 
 void GameMana::LoadNextLevel() {

@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/object.h"
@@ -70,6 +72,9 @@ class GameMana : public engine::Component {
   // End of a mission: stop the actors, camera to rest, the result menu 1.5 s later.
   void ToGameWin();
   void ToGameOver();
+
+  // {"image": alpha, "text": alpha} of the coming-soon notice, null parts when absent.
+  nlohmann::json ComingSoonAlphas() const;
 
   // Social service callbacks.
   void InitCallback();

@@ -275,7 +275,8 @@ bool SaveGameDataFile(const std::string& path, const GameData& data, std::string
 }
 
 std::optional<GameData> LoadGameDataFile(const std::string& path, std::string* error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking so that a pipe in the save's place fails below instead of hanging.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     Fail(error, Errno("cannot open", path));
     return std::nullopt;

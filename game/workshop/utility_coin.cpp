@@ -69,14 +69,13 @@ std::string FormatFloat(float v, int decimals) {
     if ((digits % scale) * 2 >= scale) ++q;
     n = std::to_string(q);
   }
-  bool zero = n.find_first_not_of('0') == std::string::npos;
-  if (decimals > 0) {
-    if (n.size() < static_cast<std::size_t>(decimals) + 1) {
-      n.insert(0, static_cast<std::size_t>(decimals) + 1 - n.size(), '0');
-    }
-    n.insert(n.size() - static_cast<std::size_t>(decimals), ".");
-  }
-  return negative && !zero ? "-" + n : n;
+  // n holds the digits of the rounded value scaled by 10^decimals (decimals is 0 or 1).
+  std::string out;
+  if (negative && n.find_first_not_of('0') != std::string::npos) out.push_back('-');
+  if (decimals == 0) return out.append(n);
+  if (n.size() == 1) return out.append("0.").append(n);
+  out.append(n, 0, n.size() - 1).push_back('.');
+  return out.append(1, n.back());
 }
 
 // The unit for an amount, or -1 when no limit takes it (NaN, infinity).
@@ -87,17 +86,19 @@ int UnitIndex(float amount) {
   return -1;
 }
 
+// The text for an amount; below 1000 it is `small` when given, else "#0".
+std::string CoinText(float amount, const std::string* small) {
+  int i = UnitIndex(amount);
+  if (i < 0) return "0";
+  if (i == 0) return small ? *small : FormatFloat(amount, 0);
+  return FormatFloat(amount / PowerOfTen(3 * i), 1) + UtilityCoin::unit[static_cast<std::size_t>(i)];
+}
+
 }  // namespace
 
 std::string UtilityCoin::setCoinShow(float Count) {
   a = Count;
-  b = "0";
-  int i = UnitIndex(a);
-  if (i == 0) {
-    b = FormatFloat(Count, 0);
-  } else if (i > 0) {
-    b = FormatFloat(a / PowerOfTen(3 * i), 1) + unit[static_cast<std::size_t>(i)];
-  }
+  b = CoinText(a, nullptr);
   return b;
 }
 
@@ -126,13 +127,7 @@ std::string UtilityCoin::setCoinShow(const std::string& Count) {
     throw std::invalid_argument("not a number: \"" + Count + "\"");
   }
   a = value;
-  b = "0";
-  int i = UnitIndex(a);
-  if (i == 0) {
-    b = Count;
-  } else if (i > 0) {
-    b = FormatFloat(a / PowerOfTen(3 * i), 1) + unit[static_cast<std::size_t>(i)];
-  }
+  b = CoinText(a, &Count);
   return b;
 }
 

@@ -11,7 +11,7 @@ if ! command -v mono >/dev/null || [ ! -f "$formatter" ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export MONO_ENV_OPTIONS=--gc=sgen HOME="$work"
+export HOME="$work"  # mono keeps its settings under HOME
 fail=0
 check() {  # name expected actual
   if [ "$2" != "$3" ]; then

@@ -391,6 +391,10 @@ TEST_F(SaveFile, LoadFailuresNameTheFile) {
   EXPECT_FALSE(game::LoadGameDataFile(path_, &error));
   EXPECT_EQ(error, "'" + path_ + "' is not a regular file");
   ::rmdir(path_.c_str());
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0644), 0);  // must not wait for a writer
+  EXPECT_FALSE(game::LoadGameDataFile(path_, &error));
+  EXPECT_EQ(error, "'" + path_ + "' is not a regular file");
+  ::unlink(path_.c_str());
 
   {
     std::ofstream f(path_, std::ios::binary);

@@ -43,6 +43,7 @@ TEST(UtilityCoin, CoinFormat) {
       {1000, "1.0k"},
       {1500, "1.5k"},
       {1050, "1.1k"},  // 1.05 as the runtime sees it, not 1.04999995
+      {1250, "1.3k"},
       {999999, "1000.0k"},  // just below a limit keeps the smaller unit
       {1000000, "1.0m"},
       {2500000, "2.5m"},
@@ -65,6 +66,7 @@ TEST(UtilityCoin, CoinFormat) {
       {-0.4f, "0"},  // no "-0"
       {-0.5f, "-1"},
       {-999999, "-999999"},
+      {-5000000.5f, "-5000001"},  // a tie at the 7th digit rounds away from zero
       {-1e30f, "-1000000000000000000000000000000"},
       {std::numeric_limits<float>::denorm_min(), "0"},
       {inf, "0"},

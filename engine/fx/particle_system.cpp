@@ -29,14 +29,18 @@ void ParticleSystem::SeedStream() {
 void ParticleSystem::Awake() { SeedStream(); }
 
 void ParticleSystem::OnEnable() {
-  if (playOnAwake) Play();
+  // Whoever made the object places it after creating it: start emitting at the
+  // first step, where it stands by then.
+  if (playOnAwake) Restart(false);
 }
 
 void ParticleSystem::OnDisable() { Stop(true); }
 
 void ParticleSystem::LateUpdate() { Simulate(Time().deltaTime); }
 
-void ParticleSystem::Play() {
+void ParticleSystem::Play() { Restart(true); }
+
+void ParticleSystem::Restart(bool emitNow) {
   SeedStream();
   if (randomSeed != 0) rng_.Seed(static_cast<uint64_t>(static_cast<uint32_t>(randomSeed)));
   particles_.clear();
@@ -46,7 +50,8 @@ void ParticleSystem::Play() {
   nextBurst_ = 0;
   rateCarry_ = 0;
   lastPos_ = gameObject() ? transform().position() : Vec3(0);
-  if (elapsed_ >= 0) {
+  anchorPending_ = !emitNow;
+  if (emitNow && elapsed_ >= 0) {
     Emit(burstCount);
     nextBurst_ = (looping && duration > 0) ? duration : kNever;
   }
@@ -144,6 +149,10 @@ void ParticleSystem::Simulate(float dtIn) {
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 
+  if (anchorPending_) {
+    anchorPending_ = false;
+    lastPos_ = transform().position();
+  }
   Vec3 fromPos = lastPos_;
   lastPos_ = transform().position();
   if (emitting_) {
@@ -159,6 +168,7 @@ Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
 }
 
 void ParticleSystem::AppendParticles(std::vector<ParticleVertex>& out) const {
+  out.reserve(out.size() + particles_.size());
   for (const Particle& p : particles_) {
     float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
     ParticleVertex v;

@@ -15,7 +15,8 @@
 //
 // Play() restarts from nothing at the object's current place; Stop() ends emission
 // and lets live particles finish (or clears them). `playOnAwake` plays whenever the
-// object becomes active, so a copy made of a template starts by itself. A copy
+// object becomes active, so a copy made of a template starts by itself; its first
+// particles leave at the first step, from wherever the object was put by then. A copy
 // (World::Instantiate) carries the configuration only: it has its own particles,
 // clock and random stream.
 //
@@ -97,6 +98,7 @@ class ParticleSystem : public Component {
 
  private:
   void SeedStream();
+  void Restart(bool emitNow);
   void EmitOne(const Vec3& origin, const Quat& rotation, float advance);
   void EmitBetween(float from, float to, const Vec3& fromPos);
 
@@ -109,6 +111,7 @@ class ParticleSystem : public Component {
   float nextBurst_ = 0;
   float rateCarry_ = 0;     // fraction of a particle owed to the next frame
   Vec3 lastPos_{0, 0, 0};   // emitter position at the last step
+  bool anchorPending_ = false;  // started on activation: the first step sets the place
 };
 
 // Every particle of every active, enabled system in the world, in world space.

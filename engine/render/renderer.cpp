@@ -110,13 +110,10 @@ const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(byt
 
 void StreamBuffer(GLenum target, GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
   gl::BindBuffer(target, buffer);
-  if (bytes > capacity) {
-    capacity = std::max(bytes, capacity * 2);
-    gl::BufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-  } else {
-    // Orphaning lets the driver hand out fresh storage instead of stalling on the last frame.
-    gl::BufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-  }
+  if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+  // Orphaning each frame lets the driver hand out fresh storage instead of
+  // stalling until the GPU is done with last frame's data.
+  gl::BufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
   if (bytes) gl::BufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
@@ -550,7 +547,10 @@ struct Renderer::Impl {
   void DrawImGui(const RenderFrame& frame) {
     if (!frame.imgui) return;
     EnsureImGui();
+    const bool first = !ImGui::GetIO().Fonts->TexID;
     ImGui_ImplOpenGL3_NewFrame();
+    // With the Chinese glyphs the atlas is megabytes; once on the GPU the CPU copy is dead weight.
+    if (first) ImGui::GetIO().Fonts->ClearTexData();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     frame.imgui();

@@ -59,6 +59,9 @@ void Engine::Frame(float dt) {
   t.time += t.deltaTime;
   t.frameCount += 1;
   world_->SetInFrame(true);
+  // Sequences started by this frame's handlers count their waits from this frame,
+  // so a zero wait started in Start or Update still lasts until the next frame.
+  scheduler_.SetClock(t.time, t.unscaledTime, t.frameCount);
 
   for (auto& s : subsystems_) s->OnInput(*this);  // 1
   world_->RunStarts();                            // 2

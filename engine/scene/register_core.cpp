@@ -1,11 +1,13 @@
 #include "engine/scene/register_core.h"
 
+#include "engine/scene/camera.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/render_components.h"
 
 namespace engine {
 
 void RegisterCoreComponents() {
+  RegisterCameraComponent();
   RegisterComponent<MeshRenderer>("MeshRenderer", [](TypeBuilder<MeshRenderer>& t) {
     t.Field("primitive", &MeshRenderer::primitive)
         .Field("color", &MeshRenderer::color)

@@ -8,6 +8,8 @@
 //   RenderSettings  the scene's sky, ambient light and linear distance fog; the first
 //                   active one in the world wins.
 // These hold data only: nothing here draws, so headless runs carry them unchanged.
+#include <cstdint>
+
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
 #include "engine/scene/registry.h"

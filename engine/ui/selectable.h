@@ -57,22 +57,6 @@ class Selectable : public Component,
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
 
-  template <class T>
-  static void ReflectSelectable(TypeBuilder<T>& t) {
-    t.Field("interactable", &T::interactable)
-        .Field("transition", &T::transition)
-        .Field("targetGraphic", &T::targetGraphic)
-        .Field("normalColor", &T::normalColor)
-        .Field("highlightedColor", &T::highlightedColor)
-        .Field("pressedColor", &T::pressedColor)
-        .Field("disabledColor", &T::disabledColor)
-        .Field("colorMultiplier", &T::colorMultiplier)
-        .Field("fadeDuration", &T::fadeDuration)
-        .Field("highlightedSprite", &T::highlightedSprite)
-        .Field("pressedSprite", &T::pressedSprite)
-        .Field("disabledSprite", &T::disabledSprite);
-  }
-
  protected:
   // Applies the look of the current state; `instant` skips the fade.
   void Evaluate(bool instant);

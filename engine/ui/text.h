@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/registry.h"
 #include "engine/text/text_layout.h"
 #include "engine/ui/graphic.h"
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/platform/settings.h"
 #include "engine/scene/engine.h"
 
 namespace sftest {

@@ -1,0 +1,104 @@
+#pragma once
+// CanvasLayout: one root canvas's tree, laid out and projected to the screen.
+// Internal to the toolkit; hit queries (ui_query.h) and the draw list
+// (ui_draw_list.h) run on it.
+//
+// Why a cache: a query must see the scene as it is at the call, and finding
+// components by type on every object is what costs. The layout keeps the tree
+// flattened in draw order with its UI components found once, checks cheaply on
+// each refresh that nothing structural changed (objects alive, same parents and
+// child order, same component lists) and rebuilds only when something did.
+// Poses are recomputed only where their inputs (transform, rectangle, parent,
+// projection) changed.
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/handle.h"
+#include "engine/scene/math.h"
+#include "engine/scene/object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine::ui {
+
+class CanvasGroup;
+class Graphic;
+class Image;
+class RectMask;
+class RectTransform;
+class Text;
+
+struct ScreenQuad {
+  Vec2 corner[4];  // bottom-left, top-left, top-right, bottom-right, in pixels
+  bool projected = false;  // every corner reached the screen
+  bool Contains(Vec2 p) const;
+  Rect Bounds() const;
+  void Prepare();  // after the corners change
+
+ private:
+  bool solid_ = false;          // non-degenerate
+  bool parallelogram_ = false;  // then the affine test below applies
+  float inv_[4] = {0, 0, 0, 0};
+};
+
+struct LayoutNode {
+  Object* object = nullptr;
+  int parent = -1;
+  int end = 0;  // one past the last node of this subtree
+  uint32_t sibling = 0, childCount = 0, compBegin = 0, compCount = 0;
+  RectTransform* rect = nullptr;
+  Graphic* graphic = nullptr;
+  Image* image = nullptr;
+  Text* text = nullptr;
+  CanvasGroup* group = nullptr;
+  RectMask* mask = nullptr;
+  Canvas* canvas = nullptr;  // a nested canvas on this object
+
+  // Inputs of the last pose.
+  Vec3 lp{0};
+  Quat lr{1, 0, 0, 0};
+  Vec3 ls{1};
+  bool posed = false;
+  // Results of the last refresh that reached this node.
+  Vec2 size{0}, pivot{0.5f};
+  Mat4 world{1};
+  ScreenQuad quad;
+  float alpha = 1;
+  bool interactable = true;
+  bool blocks = true;
+  bool clipped = false;
+  Rect clip;
+  uint64_t stamp = 0;    // == the layout's stamp when live in the last refresh
+  uint64_t changed = 0;  // == the layout's stamp when its pose changed in it
+};
+
+class CanvasLayout {
+ public:
+  void Refresh(Canvas& canvas, Vec2 screen);
+
+  const std::vector<LayoutNode>& nodes() const { return nodes_; }
+  bool Live(const LayoutNode& n) const { return n.stamp == stamp_; }
+  // Nodes that take hits, in draw order.
+  const std::vector<int>& hitCandidates() const { return hits_; }
+  const CanvasProjection& projection() const { return proj_; }
+  bool LocalToScreen(const LayoutNode& n, Vec2 local, Vec2& out) const;
+  float PixelsPerUnit(const LayoutNode& n) const;
+  int rebuilds() const { return rebuilds_; }
+
+ private:
+  bool StructureValid() const;
+  void Rebuild(Object* root);
+  void Add(Object* o, int parent, uint32_t sibling);
+  void Pose(LayoutNode& n, const LayoutNode* parent, Vec2 size, Vec2 pivot, bool force);
+
+  std::vector<LayoutNode> nodes_;
+  std::vector<Handle<Object>> objects_;
+  std::vector<Handle<Component>> comps_;
+  std::vector<int> hits_;
+  CanvasProjection proj_;
+  bool hasProj_ = false;
+  uint64_t stamp_ = 0;
+  int rebuilds_ = 0;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,29 @@
+#pragma once
+// What scripts and tests use to see and press the UI.
+//
+// Promises:
+// - ListButtons: every active, enabled Button of the world, in hierarchy order,
+//   as {"path": "Canvas/MainMenu/Start", "handlers": ["OnClickStart"],
+//   "interactable": true, "rect": [x, y, w, h]} with the rectangle in screen
+//   pixels (origin bottom-left); handlers are the scene-bound ones, in order.
+// - ClickPointOf: the screen centre of the active UI object at `path`, where a
+//   finger should go down and up (over two frames, through engine::Input) to
+//   click it the way a player does. Whatever is on top there takes the click.
+// - InstallUiAutomation wires both into engine::automation (the launcher's UI
+//   hooks, and a "ui" snapshot section holding the button list).
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/world.h"
+
+namespace engine::ui {
+
+nlohmann::json ListButtons(World& world);
+std::optional<Vec2> ClickPointOf(World& world, const std::string& path, std::string& error);
+// The path of the first active, interactable button bound to `handler`.
+std::optional<std::string> ButtonBoundTo(World& world, const std::string& handler);
+void InstallUiAutomation();
+
+}  // namespace engine::ui

@@ -1,0 +1,27 @@
+#include "engine/ui/ui_font.h"
+
+#include "engine/platform/log.h"
+
+namespace engine::ui {
+
+namespace {
+std::shared_ptr<text::Font>& Slot() {
+  static std::shared_ptr<text::Font> font;
+  return font;
+}
+}  // namespace
+
+text::Font& UiFont() {
+  auto& f = Slot();
+  if (!f) {
+    f = std::make_shared<text::Font>();
+    std::string err;
+    // Without a font labels still lay out, as blank quads, so layout and hits work.
+    if (!f->Load(text::DefaultFontOptions(), &err)) LogError("UI font: " + err);
+  }
+  return *f;
+}
+
+void SetUiFont(std::shared_ptr<text::Font> font) { Slot() = std::move(font); }
+
+}  // namespace engine::ui

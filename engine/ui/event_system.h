@@ -58,6 +58,8 @@ class EventSystem : public Component {
   PointerEventData data_;
   bool tracking_ = false;
   bool listed_ = false;
+  bool processing_ = false;
+  bool forgetLater_ = false;
 };
 
 }  // namespace engine::ui

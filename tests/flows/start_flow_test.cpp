@@ -50,7 +50,10 @@ TEST(StartFlow, FreshInstallationStoresDefaultsAndWritesAFreshSave) {
   EXPECT_EQ(g["Coin"], 0.0);
   EXPECT_EQ(g["save"], kFreshSave);
   EXPECT_EQ(SaveOnDisk(run), kFreshSave);
-  EXPECT_TRUE(run.Logged("是第一次读取"));
+  // The read failure (no file yet) is logged first, then the fresh record.
+  auto failure = run.log().find("GameData.data': No such file");
+  ASSERT_NE(failure, std::string::npos) << run.log();
+  EXPECT_LT(failure, run.log().find("是第一次读取"));
   EXPECT_TRUE(run.Logged("播放背景音乐"));
   EXPECT_EQ(boot["sound"]["env"], "BACKGROUNDUI");
   EXPECT_EQ(boot["ads"]["rewarded"], "loading");
@@ -119,6 +122,8 @@ TEST(StartFlow, DamagedSavesEndInAFreshRecord) {
     EXPECT_EQ(run.dump("boot")["game"]["save"], kFreshSave);
     EXPECT_EQ(SaveOnDisk(run), kFreshSave);
     EXPECT_TRUE(run.Logged("是第一次读取"));
+    if (std::string(c.name) != "marked isFirstGame")
+      EXPECT_TRUE(run.Logged("GameData.data': byte ")) << "the decoder's message names the file and the place";
     EXPECT_EQ(run.dump("boot")["game"]["state"], "MENUING");
     EXPECT_FALSE(run.dump("boot")["game"]["IsNewComer"]) << "the save does not decide who is new";
   }

@@ -3,11 +3,16 @@
 #include <memory>
 
 #include "engine/anim/register.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/register.h"
 #include "engine/fx/register.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/register.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/register_core.h"
+#include "engine/ui/register.h"
 #include "game/game_boot.h"
 
 namespace app {
@@ -20,11 +25,17 @@ void RegisterAllComponents() {
   engine::RegisterCameraComponent();
   engine::RegisterAnimComponents();
   engine::RegisterFxComponents();
+  engine::RegisterPhysicsComponents();
+  engine::RegisterAudioComponents();
+  engine::RegisterUiComponents();
   game::RegisterGameComponents();
 }
 
-void InstallSubsystems(engine::Engine& engine, bool /*headless*/, int screenWidth, int screenHeight) {
+void InstallSubsystems(engine::Engine& engine, bool headless, int screenWidth, int screenHeight) {
   engine.AddSubsystem(std::make_unique<engine::Input>(screenWidth, screenHeight));
+  engine.AddSubsystem(std::make_unique<engine::PhysicsSystem>());
+  // Headless runs hear nothing: the null output records what would have played.
+  engine.AddSubsystem(std::make_unique<engine::AudioSystem>(/*wantDevice=*/!headless));
 }
 
 }  // namespace app

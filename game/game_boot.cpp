@@ -5,6 +5,7 @@
 #include "engine/platform/automation.h"
 #include "engine/scene/registry.h"
 #include "engine/time/tween.h"
+#include "engine/ui/ui_event.h"
 #include "game/actors/event_line_base.h"
 #include "game/ads/social_service.h"
 #include "game/ads/ui_manager_sig.h"
@@ -54,6 +55,12 @@ void RegisterGameComponents() {
         .Field("gamingBack", &UIManager::gamingBack)
         .Field("gamingSkip", &UIManager::gamingSkip);
   });
+  using engine::ui::RegisterHandler;
+  RegisterHandler<UIManager>("OnClickStart", &UIManager::OnClickStart);
+  RegisterHandler<UIManager>("OnClickGaming", &UIManager::OnClickGaming);
+  RegisterHandler<UIManager>("OnClickNextLevel", &UIManager::OnClickNextLevel);
+  RegisterHandler<UIManager>("OnClickToMainMenu", &UIManager::OnClickToMainMenu);
+  RegisterHandler<UIManager>("OnRepeat", &UIManager::OnRepeat);
   RegisterComponent<EventLineBase>("EventLineBase", [](TypeBuilder<EventLineBase>& t) {
     t.Field("StartAction", &EventLineBase::StartAction).Field("ScareGun", &EventLineBase::ScareGun);
   });

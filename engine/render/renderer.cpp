@@ -141,6 +141,7 @@ struct Renderer::Impl {
   GLuint scene_fbo = 0, scene_texture = 0;
 
   bool imgui_ready = false;
+  bool imgui_cjk_pending = false;
   FrameStats stats;
   bool frame_pending = false;
 
@@ -528,15 +529,11 @@ struct Renderer::Impl {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // debug windows start where the code puts them
     io.LogFilename = nullptr;
-    if (std::filesystem::exists(config.imgui_font)) {
-      io.Fonts->AddFontFromFileTTF(config.imgui_font.c_str(), config.imgui_font_size);
-      if (!config.imgui_cjk_font.empty() && std::filesystem::exists(config.imgui_cjk_font)) {
-        ImFontConfig merge;
-        merge.MergeMode = true;
-        io.Fonts->AddFontFromFileTTF(config.imgui_cjk_font.c_str(), config.imgui_font_size, &merge,
-                                     io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
-      }
-    }
+    // Latin only for now: the Chinese glyphs cost megabytes and a long bake, and
+    // most runs never show a debug window (see DrawImGui).
+    if (std::filesystem::exists(config.imgui_font)) io.Fonts->AddFontFromFileTTF(config.imgui_font.c_str(), config.imgui_font_size);
+    imgui_cjk_pending = !io.Fonts->Fonts.empty() && !config.imgui_cjk_font.empty() &&
+                        std::filesystem::exists(config.imgui_cjk_font);
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 6;
     ImGui_ImplSDL2_InitForOpenGL(window.sdl_window(), window.gl_context());
@@ -559,6 +556,21 @@ struct Renderer::Impl {
     ImGui_ImplOpenGL3_RenderDrawData(data);
     for (int i = 0; i < data->CmdListsCount; ++i) stats.draw_calls += data->CmdLists[i]->CmdBuffer.Size;
     stats.triangles += data->TotalIdxCount / 3;
+    // The first frame that really draws something brings in the Chinese glyphs;
+    // that one frame shows them as boxes, every later one properly.
+    if (imgui_cjk_pending && data->TotalVtxCount > 0) AddImGuiCjkFont();
+  }
+
+  void AddImGuiCjkFont() {
+    imgui_cjk_pending = false;
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontConfig merge;
+    merge.MergeMode = true;
+    io.Fonts->AddFontFromFileTTF(config.imgui_cjk_font.c_str(), config.imgui_font_size, &merge,
+                                 io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+    io.Fonts->ClearTexData();
   }
 
   void Render(const RenderFrame& frame) {

@@ -30,7 +30,8 @@ namespace engine::render {
 struct RendererConfig {
   int msaa_samples = 4;  // of the 3D pass; clamped to what the GL offers, 0 for none
   std::string imgui_font = text::kDejaVuSansPath;
-  std::string imgui_cjk_font = text::kWqyMicroHeiPath;  // merged for common Chinese when present
+  // Merged for common Chinese when present, once a debug window first draws.
+  std::string imgui_cjk_font = text::kWqyMicroHeiPath;
   float imgui_font_size = 16;
 };
 

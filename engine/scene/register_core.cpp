@@ -25,6 +25,9 @@ void RegisterCoreComponents() {
         .Field("fogStart", &RenderSettings::fogStart)
         .Field("fogEnd", &RenderSettings::fogEnd);
   });
+  RegisterComponent<LensEffect>("LensEffect", [](TypeBuilder<LensEffect>& t) {
+    t.Field("vignette", &LensEffect::vignette).Field("distortion", &LensEffect::distortion);
+  });
 }
 
 }  // namespace engine

@@ -7,6 +7,9 @@
 //   Light           a directional light shining along its object's forward (+Z).
 //   RenderSettings  the scene's sky, ambient light and linear distance fog; the first
 //                   active one in the world wins.
+//   LensEffect      on the main camera's object: while enabled, the 3D image is seen
+//                   through the scope's lens (vignette and barrel distortion). The
+//                   game's camera effect toggles it; the UI is drawn over it untouched.
 // These hold data only: nothing here draws, so headless runs carry them unchanged.
 #include <cstdint>
 
@@ -46,6 +49,12 @@ class RenderSettings : public Component {
 
   // The settings in force: the first active, enabled one; nullptr if the scene has none.
   static RenderSettings* Active(const World& world);
+};
+
+class LensEffect : public Component {
+ public:
+  float vignette = 0.7f;     // 0 none .. 1 black corners
+  float distortion = 0.12f;  // 0 none; the centre is magnified by 1 / (1 - distortion)
 };
 
 }  // namespace engine

@@ -58,14 +58,19 @@ void GameMana::Awake() {
   GMsig = &GameManagerSig::Instance();
   SMsig = SoundManager::Instance();
   SocialService& social = SocialService::Instance();
-  if (social.IsInitialized())
+  if (social.IsInitialized()) {
     social.ActivateApp();
-  else {
-    // The service keeps its callbacks for the run; a handle keeps them safe if we go first.
-    engine::Handle<GameMana> self(this);
-    social.Init([self] { if (self) self->InitCallback(); },
-                [self](bool shown) { if (self) self->OnHideGame(shown); });
+    return;
   }
+  // The service keeps its callbacks for the run; a handle keeps them safe if we go first.
+  engine::Handle<GameMana> self(this);
+  social.Init(
+      [self] {
+        if (self) self->InitCallback();
+      },
+      [self](bool shown) {
+        if (self) self->OnHideGame(shown);
+      });
 }
 
 void GameMana::Start() {

@@ -7,6 +7,10 @@
 // verbs are the menu buttons' navigation: start, next, repeat, back to the start
 // scene, and the end-of-mission freeze the win and lose states call.
 //
+// The shot-resolution side (TryShoot, ScareAll, HitPartical, PlayPar,
+// GetBloodPar) arrives with the shooting work; the effect dictionary it plays
+// from is built here already.
+//
 // Scene contract: GameInformation is created before this component (the global
 // state assigns the money at construction), and the camera's Shooter is created
 // before it (its Start must run first). The start scene supplies ParticalSet,

@@ -3,6 +3,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/engine.h"
 #include "engine/time/tween.h"
+#include "engine/ui/canvas.h"
 #include "game/ads/ui_manager_sig.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_mana.h"
@@ -55,7 +56,8 @@ void UIManager::Start() {
     }
   }
   StartCoroutine(ShowMenuDelay(MenuType::MAINMENU, true, 0));
-  if (gamingSkip) gamingSkip->SetActive(false);
+  if (gamingSkip) gamingSkip->gameObject()->SetActive(false);
+  if (auto* raycaster = gameObject()->GetComponent<engine::ui::GraphicRaycaster>()) raycaster->SetEnabled(true);
 }
 
 void UIManager::AddMenuToDic(MenuType type, engine::Object* menu) {
@@ -125,6 +127,8 @@ void UIManager::BackToLastMenu() {
 
 void UIManager::SetButtonsInteractable(bool on) {
   buttonsLocked_ = !on;
+  for (auto* b : {gamingAgain.get(), gamingBack.get(), gamingSkip.get()})
+    if (b) b->interactable = on;
 }
 
 void UIManager::DisableButtonForAWhile() {
@@ -151,7 +155,12 @@ void UIManager::AddAmmo() {
   if (engine::Object* icon = AmmoUI->GetChild(static_cast<size_t>(k))) icon->SetActive(true);
 }
 
-void UIManager::SetRewardText(const std::string& text) { rewardText_ = text; }
+void UIManager::SetRewardText(const std::string& text) {
+  rewardText_ = text;
+  if (RewardText) RewardText->text = text;
+}
+
+std::string UIManager::rewardText() const { return RewardText ? RewardText->text : rewardText_; }
 
 void UIManager::OnClickStart() {
   ButtonSound();

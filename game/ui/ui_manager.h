@@ -19,6 +19,8 @@
 #include "engine/scene/handle.h"
 #include "engine/scene/object.h"
 #include "engine/scene/registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 
 namespace game {
 
@@ -47,10 +49,10 @@ class UIManager : public engine::Component {
   // Scene configuration.
   engine::Handle<engine::Object> eventsys;
   engine::Handle<engine::Object> AmmoUI;
-  engine::Handle<engine::Object> RewardText;
-  engine::Handle<engine::Object> gamingAgain;
-  engine::Handle<engine::Object> gamingBack;
-  engine::Handle<engine::Object> gamingSkip;
+  engine::Handle<engine::ui::Text> RewardText;
+  engine::Handle<engine::ui::Button> gamingAgain;
+  engine::Handle<engine::ui::Button> gamingBack;
+  engine::Handle<engine::ui::Button> gamingSkip;
 
   // Set at start.
   GameManagerSig* GMsig = nullptr;
@@ -79,7 +81,7 @@ class UIManager : public engine::Component {
 
   // The mission cash label ("+500").
   void SetRewardText(const std::string& text);
-  const std::string& rewardText() const { return rewardText_; }
+  std::string rewardText() const;
   bool buttonsLocked() const { return buttonsLocked_; }
 
   // Button handlers.
@@ -95,7 +97,7 @@ class UIManager : public engine::Component {
   void SetButtonsInteractable(bool on);
   GameMana* director();
 
-  std::string rewardText_;
+  std::string rewardText_;  // kept too, for a scene without the label
   bool buttonsLocked_ = false;
 };
 

@@ -50,6 +50,7 @@ TEST(StartFlow, FreshInstallationStoresDefaultsAndWritesAFreshSave) {
   EXPECT_EQ(g["Coin"], 0.0);
   EXPECT_EQ(g["save"], kFreshSave);
   EXPECT_EQ(SaveOnDisk(run), kFreshSave);
+  EXPECT_EQ(json::parse(run.ReadFile("settings.json")), (json{{"MyMaxLevel", 1}, {"MyMoney", 0}}));
   // The read failure (no file yet) is logged first, then the fresh record.
   auto failure = run.log().find("GameData.data': No such file");
   ASSERT_NE(failure, std::string::npos) << run.log();
@@ -66,6 +67,12 @@ TEST(StartFlow, FreshInstallationStoresDefaultsAndWritesAFreshSave) {
 TEST(StartFlow, LaterStartKeepsProgressAndTheSave) {
   GameRun run;
   ASSERT_EQ(run.Launch(kLookAround), 0) << run.output();
+  ASSERT_TRUE(run.dump("boot")["game"]["IsNewComer"]);
+  // The second start of the installation: only the stored keys say it is not new.
+  ASSERT_EQ(run.Launch(kLookAround), 0) << run.output();
+  EXPECT_EQ(run.dump("boot")["game"]["IsNewComer"], false);
+  EXPECT_EQ(run.dump("boot")["game"]["save"], kFreshSave);
+  EXPECT_FALSE(run.Logged("是第一次读取"));
   // A save with a grid whose cells all differ shows the row-by-row order survives.
   game::GameData data;
   data.unlockNum = 3;
@@ -122,8 +129,9 @@ TEST(StartFlow, DamagedSavesEndInAFreshRecord) {
     EXPECT_EQ(run.dump("boot")["game"]["save"], kFreshSave);
     EXPECT_EQ(SaveOnDisk(run), kFreshSave);
     EXPECT_TRUE(run.Logged("是第一次读取"));
-    if (std::string(c.name) != "marked isFirstGame")
+    if (std::string(c.name) != "marked isFirstGame") {
       EXPECT_TRUE(run.Logged("GameData.data': byte ")) << "the decoder's message names the file and the place";
+    }
     EXPECT_EQ(run.dump("boot")["game"]["state"], "MENUING");
     EXPECT_FALSE(run.dump("boot")["game"]["IsNewComer"]) << "the save does not decide who is new";
   }

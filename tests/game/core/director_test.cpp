@@ -2,6 +2,8 @@
 // scene, and the hand-over of each loaded mission.
 #include "game/actors/event_line_base.h"
 #include "game/ads/social_service.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_automation.h"
 #include "game/sniper/shooter.h"
 #include "spine_fixture.h"
 
@@ -76,9 +78,37 @@ TEST_F(DirectorTest, StartControlAfterTheLastMissionLoadsNothing) {
   EXPECT_EQ(gm().MySofarLevel, 17);
   EXPECT_EQ(state(), GAMEPROCESSSTATE::MENUING);
   EXPECT_EQ(gm()._asyncScene, nullptr);
-  h.StepSeconds(1);
+  auto alphas = [&] { return director().ComingSoonAlphas(); };
+  EXPECT_EQ(alphas()["image"], 0.5f);
+  EXPECT_EQ(alphas()["text"], 1.0f);
+  h.StepSeconds(2.5f);
+  EXPECT_GT(alphas()["image"].get<float>(), 0.0f);
+  EXPECT_LT(alphas()["image"].get<float>(), 0.5f);
+  EXPECT_LT(alphas()["text"].get<float>(), 1.0f);
+  h.StepSeconds(2.6f);
+  EXPECT_EQ(alphas()["image"], 0.0f);
+  EXPECT_EQ(alphas()["text"], 0.0f);
   EXPECT_EQ(scene(), "StartMenu");
   EXPECT_TRUE(Visible("MainMenu"));
+}
+
+TEST_F(DirectorTest, ResultMenuAfterAWinLeadsToTheNextMission) {
+  Boot();
+  GoToMission(3);
+  gm().ToGameWin();
+  EXPECT_TRUE(h.StepUntil([&] { return Visible("WinMenu"); }, 2));
+  EXPECT_EQ(sound().history().back(), "ui:ENDWIN");
+  EXPECT_EQ(ui().rewardText(), "+350");
+  auto path = engine::ui::ButtonBoundTo(h.world(), "OnClickNextLevel");
+  ASSERT_TRUE(path);
+  h.world().Find(*path)->GetComponent<engine::ui::Button>()->Press();
+  EXPECT_EQ(state(), GAMEPROCESSSTATE::LOADING);
+  EXPECT_TRUE(WaitForScene("Level4"));
+  h.Step();
+  EXPECT_EQ(state(), GAMEPROCESSSTATE::MENUING);
+  EXPECT_EQ(ui().rewardText(), "+500");
+  EXPECT_TRUE(Visible("BeforeGameMenu"));
+  EXPECT_FALSE(Visible("WinMenu"));
 }
 
 TEST_F(DirectorTest, NextMissionComesFromTheSceneName) {

@@ -1,0 +1,414 @@
+#include "engine/physics/physics_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/platform/log.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+namespace {
+
+// Rays "without end" still need an end for Bullet: farther than any street.
+constexpr float kFarAway = 1e5f;
+
+bool Near(float a, float b) { return std::abs(a - b) <= 1e-5f * (1.0f + std::abs(a) + std::abs(b)); }
+bool Near(const Vec3& a, const Vec3& b) { return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z); }
+
+// Offsets below a Rigidbody are recomputed from world poses every sync and carry
+// rounding noise, which must not rebuild the body each time.
+bool SameShape(const Shape& a, const Shape& b) {
+  if (a.kind != b.kind || !Near(a.center, b.center)) return false;
+  switch (a.kind) {
+    case Shape::Kind::Box: return Near(a.halfExtents, b.halfExtents);
+    case Shape::Kind::Sphere: return Near(a.radius, b.radius);
+    case Shape::Kind::Capsule: return Near(a.radius, b.radius) && Near(a.height, b.height);
+  }
+  return false;
+}
+
+}  // namespace
+
+struct PhysicsSystem::Notice {
+  Handle<Collider> a, b;
+  Vec3 point, normal, relativeVelocity;
+};
+
+PhysicsSystem::PhysicsSystem() { world_.SetGravity(gravity_); }
+
+PhysicsSystem::~PhysicsSystem() {
+  // The engine tears the scene down first; this only guards stray components.
+  for (Collider* c : colliders_) {
+    if (c->rb_) {
+      c->rb_->attached_.clear();
+      c->rb_->primary_ = nullptr;
+    }
+    c->rb_ = nullptr;
+    c->system_ = nullptr;
+    c->body_ = kNoBody;
+  }
+}
+
+PhysicsSystem* PhysicsSystem::Of(const Engine* engine) {
+  return engine ? engine->GetSubsystem<PhysicsSystem>() : nullptr;
+}
+
+void PhysicsSystem::SetGravity(const Vec3& g) {
+  gravity_ = g;
+  world_.SetGravity(g);
+}
+
+// --- membership -----------------------------------------------------------------
+
+void PhysicsSystem::Adopt(World& world) {
+  if (adopted_) return;
+  adopted_ = true;
+  for (Collider* c : world.FindObjectsOfType<Collider>())
+    if (!c->system_ && c->isActiveAndEnabled()) Register(*c);
+}
+
+void PhysicsSystem::Register(Collider& c) {
+  if (c.system_) return;
+  c.system_ = this;
+  c.body_ = kNoBody;
+  c.moved_ = false;
+  colliders_.push_back(&c);
+  Refresh(c);
+}
+
+void PhysicsSystem::Unregister(Collider& c) {
+  if (c.system_ != this) return;
+  if (Rigidbody* rb = c.rb_) {
+    c.rb_ = nullptr;
+    std::erase(rb->attached_, &c);
+    if (rb->primary_ == &c) {
+      rb->primary_ = nullptr;
+      for (Collider* o : rb->attached_)
+        if (o->gameObject() == rb->gameObject()) {
+          rb->primary_ = o;
+          break;
+        }
+      if (!rb->primary_ && !rb->attached_.empty()) rb->primary_ = rb->attached_.front();
+      if (rb->primary_) Build(*rb->primary_);
+    }
+  }
+  world_.DestroyBody(c.body_);
+  c.body_ = kNoBody;
+  c.frame_ = nullptr;
+  c.system_ = nullptr;
+  std::erase(colliders_, &c);
+}
+
+void PhysicsSystem::Refresh(Collider& c) {
+  if (c.system_ != this) return;
+  Rigidbody* want = nullptr;
+  for (const Object* o = c.gameObject(); o && !want; o = o->parent())
+    for (auto& comp : o->components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->live_) {
+        want = rb;
+        break;
+      }
+
+  std::vector<Collider*> touched;
+  auto repick = [&touched](Rigidbody& rb) {
+    Collider* best = nullptr;
+    for (Collider* o : rb.attached_)
+      if (o->gameObject() == rb.gameObject()) {
+        best = o;
+        break;
+      }
+    if (!best && !rb.attached_.empty()) best = rb.attached_.front();
+    if (best == rb.primary_) return;
+    if (rb.primary_) touched.push_back(rb.primary_);
+    rb.primary_ = best;
+    if (best) touched.push_back(best);
+  };
+  if (want != c.rb_) {
+    if (Rigidbody* old = c.rb_) {
+      c.rb_ = nullptr;
+      std::erase(old->attached_, &c);
+      repick(*old);
+    }
+    if (want) {
+      want->attached_.push_back(&c);
+      c.rb_ = want;
+      repick(*want);
+    }
+  }
+  Build(c);
+  for (Collider* t : touched)
+    if (t != &c && t->system_ == this) Build(*t);
+}
+
+// Makes or adjusts the body so that it matches the collider, its object and its
+// Rigidbody as they are now.
+void PhysicsSystem::Build(Collider& c) {
+  Object* own = c.gameObject();
+  Transform& t = own->transform();
+  Rigidbody* rb = c.rb_;
+  const bool primary = rb && rb->primary_ == &c;
+  Object* frame = primary ? rb->gameObject() : own;
+  Transform& ft = frame->transform();
+  const Vec3 framePos = ft.position();
+  const Quat frameRot = ft.rotation();
+
+  const Vec3 scale = t.lossyScale();
+  Shape shape = c.ScaledShape(glm::abs(scale));
+  if (frame == own) {
+    shape.center = c.center * scale;
+  } else {
+    shape.center = glm::inverse(frameRot) * (t.TransformPoint(c.center) - framePos);
+    if (!c.warnedTurn_ && AngleBetween(frameRot, t.rotation()) > 0.5f) {
+      c.warnedTurn_ = true;
+      LogWarning("Collider on '" + World::PathOf(own) + "' is turned against its Rigidbody on '" +
+                 World::PathOf(frame) + "'; its shape keeps the Rigidbody's axes");
+    }
+  }
+  BodyType type = BodyType::Static;
+  if (primary)
+    type = rb->isKinematic ? BodyType::Kinematic : BodyType::Dynamic;
+  else if (rb || c.moved_)
+    type = BodyType::Kinematic;
+  const bool ghost = c.isTrigger || (rb && !primary && !rb->isKinematic);
+  const std::uint32_t collidesWith = ghost ? 0u : kAllLayers;
+  const float mass = primary ? rb->EffectiveMass() : 1.0f;
+
+  const bool rebuild = c.body_ == kNoBody || frame != c.frame_ || collidesWith != c.collidesWith_ ||
+                       !SameShape(shape, c.shape_) || (type == BodyType::Dynamic && mass != c.mass_);
+  if (rebuild) {
+    Vec3 velocity(0);
+    if (c.body_ != kNoBody && c.type_ == BodyType::Dynamic) velocity = world_.GetLinearVelocity(c.body_);
+    world_.DestroyBody(c.body_);
+    BodyDesc d;
+    d.shape = shape;
+    d.position = framePos;
+    d.rotation = frameRot;
+    d.type = type;
+    d.mass = mass;
+    d.user = reinterpret_cast<std::uint64_t>(&c);
+    d.collidesWith = collidesWith;
+    c.body_ = world_.CreateBody(d);
+    c.frame_ = frame;
+    c.type_ = type;
+    c.shape_ = shape;
+    c.collidesWith_ = collidesWith;
+    c.mass_ = mass;
+    c.position_ = framePos;
+    c.rotation_ = frameRot;
+    if (type == BodyType::Dynamic && velocity != Vec3(0)) world_.SetLinearVelocity(c.body_, velocity);
+  } else if (type != c.type_) {
+    world_.SetType(c.body_, type);
+    c.type_ = type;
+  }
+  if (type == BodyType::Dynamic && rb->pendingVelocity_ != Vec3(0)) {
+    world_.SetLinearVelocity(c.body_, world_.GetLinearVelocity(c.body_) + rb->pendingVelocity_);
+    rb->pendingVelocity_ = Vec3(0);
+  }
+}
+
+// --- the step -------------------------------------------------------------------
+
+void PhysicsSystem::SyncOne(Collider& c) {
+  Refresh(c);
+  Transform& ft = c.frame_->transform();
+  const Vec3 p = ft.position();
+  const Quat q = ft.rotation();
+  if (p == c.position_ && q == c.rotation_) return;
+  if (c.type_ == BodyType::Dynamic) {
+    world_.SetPose(c.body_, Pose{p, q}, /*teleport=*/true);
+  } else {
+    if (c.type_ == BodyType::Static) {
+      c.moved_ = true;
+      Build(c);
+    }
+    world_.SetPose(c.body_, Pose{p, q});
+  }
+  c.position_ = p;
+  c.rotation_ = q;
+}
+
+void PhysicsSystem::SyncTransforms() {
+  for (std::size_t i = 0; i < colliders_.size(); ++i) SyncOne(*colliders_[i]);
+}
+
+void PhysicsSystem::ApplyForces(float dt) {
+  for (Collider* c : colliders_) {
+    Rigidbody* rb = c->rb_;
+    if (!rb || rb->primary_ != c) continue;
+    const Vec3 force = rb->force_;
+    rb->force_ = Vec3(0);
+    if (c->type_ != BodyType::Dynamic) continue;
+    if (rb->drag > 0) {
+      const Vec3 v = world_.GetLinearVelocity(c->body_);
+      if (v != Vec3(0)) world_.SetLinearVelocity(c->body_, v / (1.0f + rb->drag * dt));
+    }
+    Vec3 impulse = force * dt;
+    // Gravity acts inside the step; an equal and opposite kick beforehand cancels it.
+    if (!rb->useGravity) impulse -= gravity_ * rb->EffectiveMass() * dt;
+    if (impulse != Vec3(0)) world_.ApplyImpulse(c->body_, impulse);
+  }
+}
+
+void PhysicsSystem::WriteBack() {
+  for (Collider* c : colliders_) {
+    if (c->type_ != BodyType::Dynamic) continue;
+    const Pose pose = world_.GetPose(c->body_);
+    Transform& ft = c->frame_->transform();
+    ft.SetPosition(pose.position);
+    ft.SetRotation(pose.rotation);
+    // Read back what the transform holds, so only a move from code counts as one.
+    c->position_ = ft.position();
+    c->rotation_ = ft.rotation();
+  }
+  // Colliders riding along below a dynamic Rigidbody follow it now, not a step late.
+  for (Collider* c : colliders_) {
+    Rigidbody* rb = c->rb_;
+    if (!rb || rb->primary_ == c || !rb->Dynamic()) continue;
+    Transform& ft = c->frame_->transform();
+    const Vec3 p = ft.position();
+    const Quat q = ft.rotation();
+    if (p == c->position_ && q == c->rotation_) continue;
+    world_.SetPose(c->body_, Pose{p, q});
+    c->position_ = p;
+    c->rotation_ = q;
+  }
+}
+
+void PhysicsSystem::Notify() {
+  const auto& contacts = world_.NewContacts();
+  if (contacts.empty()) return;
+  // Handlers may disable or destroy anything, so hold everything by handle.
+  std::vector<Notice> notices;
+  notices.reserve(contacts.size());
+  for (const ContactEvent& e : contacts) {
+    auto* a = reinterpret_cast<Collider*>(e.userA);
+    auto* b = reinterpret_cast<Collider*>(e.userB);
+    notices.push_back({a, b, e.point, e.normal, e.relativeVelocity});
+  }
+
+  auto deliver = [](const Handle<Collider>& self, const Handle<Collider>& other, const Vec3& point, const Vec3& normal,
+                    const Vec3& relativeVelocity) {
+    Collider* s = self.get();
+    Collider* o = other.get();
+    if (!s || !o) return;
+    Object* receivers[2] = {s->gameObject(), nullptr};
+    if (Rigidbody* rb = s->attachedRigidbody(); rb && rb->gameObject() != receivers[0]) receivers[1] = rb->gameObject();
+    std::vector<Handle<Component>> targets;
+    for (Object* r : receivers)
+      if (r)
+        for (auto& comp : r->components()) targets.emplace_back(comp.get());
+    for (auto& h : targets) {
+      Component* comp = h.get();
+      Collider* oc = other.get();
+      if (!comp || !oc) continue;
+      if (!comp->gameObject()->activeInHierarchy()) continue;
+      Rigidbody* orb = oc->attachedRigidbody();
+      Collision col;
+      col.other = orb ? orb->gameObject() : oc->gameObject();
+      col.otherCollider = oc;
+      col.point = point;
+      col.normal = normal;
+      col.relativeVelocity = relativeVelocity;
+      comp->OnCollisionEnter(col);
+    }
+  };
+  for (const Notice& n : notices) {
+    // The event's normal points from b to a and its velocity is a's minus b's; each
+    // side hears the normal pointing at itself and the other's velocity minus its own.
+    deliver(n.a, n.b, n.point, n.normal, -n.relativeVelocity);
+    deliver(n.b, n.a, n.point, -n.normal, n.relativeVelocity);
+  }
+}
+
+void PhysicsSystem::OnInput(Engine& engine) {
+  Adopt(engine.world());
+  SyncTransforms();
+}
+
+void PhysicsSystem::OnFixedStep(Engine& engine, float dt) {
+  Adopt(engine.world());
+  SyncTransforms();
+  ApplyForces(dt);
+  world_.Step(dt);
+  WriteBack();
+  Notify();
+}
+
+// --- queries --------------------------------------------------------------------
+
+bool PhysicsSystem::FillHit(const RayHit& r, RaycastHit& hit) const {
+  // Bodies leave the world with their colliders, so the owner is alive.
+  auto* c = reinterpret_cast<Collider*>(r.user);
+  if (!c || c->body_ != r.body) return false;
+  hit.point = r.point;
+  hit.normal = r.normal;
+  hit.distance = r.distance;
+  hit.collider = c;
+  hit.rigidbody = c->attachedRigidbody();
+  hit.gameObject = hit.rigidbody ? hit.rigidbody->gameObject() : c->gameObject();
+  hit.transform = &hit.gameObject->transform();
+  return true;
+}
+
+bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                            std::uint32_t layerMask) {
+  const float length = std::isfinite(maxDistance) ? maxDistance : kFarAway;
+  auto r = world_.RayCast(origin, direction, length, layerMask);
+  return r && FillHit(*r, hit);
+}
+
+std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                  std::uint32_t layerMask) {
+  const float length = std::isfinite(maxDistance) ? maxDistance : kFarAway;
+  std::vector<RaycastHit> out;
+  std::vector<BodyId> seen;
+  // The world answers the nearest hit only: ask again past each one.
+  while (seen.size() < colliders_.size()) {
+    auto r = world_.RayCast(origin, direction, length, layerMask, seen);
+    if (!r) break;
+    seen.push_back(r->body);
+    RaycastHit hit;
+    if (FillHit(*r, hit)) out.push_back(hit);
+  }
+  return out;
+}
+
+// --- the static face ------------------------------------------------------------
+
+namespace {
+PhysicsSystem* CurrentSystem() {
+  Engine* e = Engine::Current();
+  return PhysicsSystem::Of(e);
+}
+}  // namespace
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                      std::uint32_t layerMask) {
+  PhysicsSystem* s = CurrentSystem();
+  return s && s->Raycast(origin, direction, maxDistance, hit, layerMask);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                            std::uint32_t layerMask) {
+  PhysicsSystem* s = CurrentSystem();
+  return s ? s->RaycastAll(origin, direction, maxDistance, layerMask) : std::vector<RaycastHit>{};
+}
+
+void Physics::SyncTransforms() {
+  if (PhysicsSystem* s = CurrentSystem()) s->SyncTransforms();
+}
+
+Vec3 Physics::gravity() {
+  PhysicsSystem* s = CurrentSystem();
+  return s ? s->gravity() : Vec3(0, -9.81f, 0);
+}
+
+void Physics::SetGravity(const Vec3& g) {
+  if (PhysicsSystem* s = CurrentSystem()) s->SetGravity(g);
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// PhysicsSystem: the engine subsystem that ties colliders and rigidbodies of the
+// scene to one PhysicsWorld.
+//
+// Each physics step, after the FixedUpdate handlers:
+//   1 sync     static and kinematic bodies take their objects' world poses (a
+//              dynamic body whose object was moved from code is teleported there);
+//              forces, drag and switched-off gravity are applied
+//   2 step     exactly one PhysicsWorld::Step of the fixed time step
+//   3 write    dynamic bodies write their poses back to their objects
+//   4 notices  OnCollisionEnter to every component of both objects (and of the
+//              Rigidbody's object, when the collider sits below it), once per new
+//              contact, the component's enabled flag notwithstanding
+// The sync also runs at the start of every frame, so ray casts see colliders where
+// their objects were at the end of the previous frame or at the last step, whichever
+// is later; Physics::SyncTransforms brings them up to date at once.
+//
+// Colliders enabled before the system was added join at its first frame.
+#include <cstddef>
+#include <vector>
+
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/engine.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsSystem final : public Subsystem {
+ public:
+  PhysicsSystem();
+  ~PhysicsSystem() override;
+
+  // The engine's physics system, nullptr when it has none.
+  static PhysicsSystem* Of(const Engine* engine);
+
+  PhysicsWorld& world() { return world_; }
+  std::size_t colliderCount() const { return colliders_.size(); }
+
+  void OnInput(Engine& engine) override;
+  void OnFixedStep(Engine& engine, float dt) override;
+
+  void SyncTransforms();
+  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+               std::uint32_t layerMask = kDefaultRaycastLayers);
+  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                     std::uint32_t layerMask = kDefaultRaycastLayers);
+
+  Vec3 gravity() const { return gravity_; }
+  void SetGravity(const Vec3& g);
+
+  // Called by the components.
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  void Refresh(Collider& c);
+
+ private:
+  struct Notice;
+  void Adopt(World& world);
+  void SyncOne(Collider& c);
+  void Build(Collider& c);
+  void ApplyForces(float dt);
+  void WriteBack();
+  void Notify();
+  bool FillHit(const RayHit& r, RaycastHit& hit) const;
+
+  PhysicsWorld world_;
+  std::vector<Collider*> colliders_;  // in the order they joined
+  Vec3 gravity_{0, -9.81f, 0};
+  bool adopted_ = false;
+};
+
+}  // namespace engine

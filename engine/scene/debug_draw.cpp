@@ -1,0 +1,46 @@
+#include "engine/scene/debug_draw.h"
+
+#include <algorithm>
+
+#include "engine/platform/log.h"
+
+namespace engine {
+
+DebugDraw* DebugDraw::Get() {
+  Engine* e = Engine::Current();
+  return e ? e->GetSubsystem<DebugDraw>() : nullptr;
+}
+
+void DebugDraw::AddLine(const Vec3& from, const Vec3& to, const Color& color, float duration) {
+  if (lines_.size() >= kMaxLines) {
+    if (!warned_) LogWarning("Debug.DrawLine: more than 20000 lines at once; the rest are dropped");
+    warned_ = true;
+    return;
+  }
+  const Engine* e = Engine::Current();
+  const double now = e ? e->time().time : 0;
+  const int64_t frame = e ? e->time().frameCount : 0;
+  lines_.push_back({from, to, color, now + std::max(0.0f, duration), frame});
+}
+
+void DebugDraw::OnInput(Engine& engine) {
+  // Runs after the frame clock moved on: anything drawn last frame has had its frame.
+  const double now = engine.time().time;
+  const int64_t frame = engine.time().frameCount;
+  std::erase_if(lines_, [&](const DebugLine& l) { return l.frame < frame && now >= l.expires; });
+  if (lines_.size() < kMaxLines) warned_ = false;
+}
+
+namespace Debug {
+
+void DrawLine(const Vec3& from, const Vec3& to, const Color& color, float duration) {
+  if (DebugDraw* d = DebugDraw::Get()) d->AddLine(from, to, color, duration);
+}
+
+void DrawRay(const Vec3& origin, const Vec3& direction, const Color& color, float duration) {
+  DrawLine(origin, origin + direction, color, duration);
+}
+
+}  // namespace Debug
+
+}  // namespace engine

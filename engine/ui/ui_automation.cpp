@@ -1,0 +1,82 @@
+#include "engine/ui/ui_automation.h"
+
+#include "engine/platform/automation.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine::ui {
+
+namespace {
+std::vector<Button*> ActiveButtons(World& world) {
+  std::vector<Button*> all = world.FindObjectsOfType<Button>();
+  std::erase_if(all, [](Button* b) { return !b->enabled(); });
+  return all;
+}
+}  // namespace
+
+nlohmann::json ListButtons(World& world) {
+  nlohmann::json list = nlohmann::json::array();
+  for (Button* b : ActiveButtons(world)) {
+    nlohmann::json handlers = nlohmann::json::array();
+    for (const PersistentCall& pc : b->onClick.persistent) handlers.push_back(pc.handler);
+    Rect r;
+    if (auto* rt = b->gameObject()->GetComponent<RectTransform>()) r = rt->screenRect();
+    list.push_back({{"path", World::PathOf(b->gameObject())},
+                    {"handlers", handlers},
+                    {"interactable", b->IsInteractable()},
+                    {"rect", {r.x, r.y, r.width, r.height}}});
+  }
+  return list;
+}
+
+std::optional<Vec2> ClickPointOf(World& world, const std::string& path, std::string& error) {
+  Object* o = world.Find(path);
+  if (!o) {
+    error = "no active UI object '" + path + "'";
+    return std::nullopt;
+  }
+  auto* rt = o->GetComponent<RectTransform>();
+  if (!rt || !rt->canvas()) {
+    error = "'" + path + "' is not a UI object (no RectTransform under a Canvas)";
+    return std::nullopt;
+  }
+  Vec2 c[4];
+  if (!rt->GetScreenCorners(c)) {
+    error = "'" + path + "' is not in front of its canvas's camera";
+    return std::nullopt;
+  }
+  return (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+}
+
+std::optional<std::string> ButtonBoundTo(World& world, const std::string& handler) {
+  for (Button* b : ActiveButtons(world)) {
+    if (!b->IsInteractable()) continue;
+    for (const PersistentCall& pc : b->onClick.persistent)
+      if (pc.handler == handler || pc.component + "." + pc.handler == handler) return World::PathOf(b->gameObject());
+  }
+  return std::nullopt;
+}
+
+void InstallUiAutomation() {
+  automation::UiHooks hooks;
+  hooks.centreOf = [](const std::string& path, std::string& error) -> std::optional<Vec2> {
+    Engine* e = Engine::Current();
+    if (!e) {
+      error = "no engine";
+      return std::nullopt;
+    }
+    return ClickPointOf(e->world(), path, error);
+  };
+  hooks.buttonFor = [](const std::string& handler) -> std::optional<std::string> {
+    Engine* e = Engine::Current();
+    return e ? ButtonBoundTo(e->world(), handler) : std::nullopt;
+  };
+  automation::SetUiHooks(std::move(hooks));
+  automation::RegisterSection("ui", [] {
+    Engine* e = Engine::Current();
+    return nlohmann::json{{"buttons", e ? ListButtons(e->world()) : nlohmann::json::array()}};
+  });
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,219 @@
+// Rectangles: anchors, pivots and canvas scaling on screens other than the
+// reference, the transform as the source of truth, and the canvas modes agreeing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/scene/camera.h"
+#include "engine/ui/ui_query.h"
+#include "ui_fixture.h"
+
+namespace uitest {
+namespace {
+
+using engine::ui::Canvas;
+using engine::ui::Rect;
+using engine::ui::RectTransform;
+using engine::ui::RenderMode;
+
+void ExpectRect(const Rect& r, float x, float y, float w, float h, const std::string& what) {
+  EXPECT_NEAR(r.x, x, 0.01f) << what;
+  EXPECT_NEAR(r.y, y, 0.01f) << what;
+  EXPECT_NEAR(r.width, w, 0.01f) << what;
+  EXPECT_NEAR(r.height, h, 0.01f) << what;
+}
+
+class LayoutTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    canvas = MakeCanvas();
+    // A corner badge glued to the top-right, and a bar along the bottom with 20-unit insets.
+    badge = MakeRect(canvas, "Badge", {0, 0}, {200, 100})->GetComponent<RectTransform>();
+    badge->anchorMin = badge->anchorMax = badge->pivot = {1, 1};
+    badge->SetAnchoredPosition({-20, -30});
+    bar = MakeRect(canvas, "Bar", {0, 0}, {-40, 150})->GetComponent<RectTransform>();
+    bar->anchorMin = {0, 0};
+    bar->anchorMax = {1, 0};
+    bar->pivot = {0.5f, 0};
+    bar->SetAnchoredPosition({0, 10});
+    // A child of the badge, centred in it.
+    dot = MakeRect(badge->gameObject(), "Dot", {0, 0}, {20, 20})->GetComponent<RectTransform>();
+  }
+  Object* canvas = nullptr;
+  RectTransform* badge = nullptr;
+  RectTransform* bar = nullptr;
+  RectTransform* dot = nullptr;
+};
+
+TEST_F(LayoutTest, AnchorsKeepElementsInPlaceOnEveryScreen) {
+  struct Case {
+    int w, h;
+    float match;
+    Rect badge, bar;
+  };
+  // Match-height on the tall phone: scale 2340/1920, the canvas is 886.15 units wide.
+  const float s = 2340.0f / 1920.0f;
+  const Case cases[] = {
+      {1080, 1920, 0, {860, 1790, 200, 100}, {20, 10, 1040, 150}},
+      {540, 960, 0, {430, 895, 100, 50}, {10, 5, 520, 75}},
+      {1080, 2340, 0, {860, 2210, 200, 100}, {20, 10, 1040, 150}},
+      {1080, 2340, 1, {1080 - 220 * s, 2340 - 130 * s, 200 * s, 100 * s}, {20 * s, 10 * s, 1080 - 40 * s, 150 * s}},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " match " + std::to_string(c.match);
+    Screen(c.w, c.h);
+    canvas->GetComponent<Canvas>()->matchWidthOrHeight = c.match;
+    ExpectRect(badge->screenRect(), c.badge.x, c.badge.y, c.badge.width, c.badge.height, what);
+    ExpectRect(bar->screenRect(), c.bar.x, c.bar.y, c.bar.width, c.bar.height, what);
+    const Rect b = badge->screenRect(), d = dot->screenRect();
+    EXPECT_NEAR(d.center().x, b.center().x, 0.01f) << what;
+    EXPECT_NEAR(d.center().y, b.center().y, 0.01f) << what;
+    // Hits agree with the rectangles the layout reports.
+    EXPECT_EQ(HitNames(b.center()), std::vector<std::string>{}) << "rects without graphics take no hits";
+  }
+}
+
+TEST_F(LayoutTest, TheTransformIsTheSourceOfTruth) {
+  // The pivot's place relative to the canvas's centre pivot, in canvas units.
+  EXPECT_EQ(badge->transform().localPosition(), Vec3(1080 / 2.0f - 20, 1920 / 2.0f - 30, 0));
+  // A tween moves localPosition: the element moves and anchoredPosition follows.
+  badge->transform().SetLocalPosition(badge->transform().localPosition() + Vec3(-100, 0, 0));
+  EXPECT_EQ(badge->anchoredPosition(), Vec2(-120, -30));
+  ExpectRect(badge->screenRect(), 760, 1790, 200, 100, "moved");
+  // A new screen size keeps it glued to its anchors with its new offset.
+  Screen(1080, 2340);
+  engine::ui::LayoutCanvases(world());
+  EXPECT_EQ(badge->anchoredPosition(), Vec2(-120, -30));
+  EXPECT_EQ(badge->transform().localPosition(), Vec3(1080 / 2.0f - 120, 2340 / 2.0f - 30, 0));
+  // Setting anchoredPosition moves the transform at once.
+  badge->SetAnchoredPosition({0, 0});
+  EXPECT_EQ(badge->transform().localPosition(), Vec3(540, 1170, 0));
+  // Offsets and sizes through the anchors.
+  bar->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 500);
+  EXPECT_NEAR(bar->size().x, 500, 1e-3f);
+  EXPECT_NEAR(bar->sizeDelta.x, 500 - 1080, 1e-3f);
+  EXPECT_EQ(bar->anchoredPosition(), Vec2(0, 10));
+}
+
+TEST_F(LayoutTest, PivotAndScaleShapeTheRectangleAndItsHits) {
+  Object* box = MakeImage(canvas, "Box", {0, 0}, {100, 100});
+  auto* rt = box->GetComponent<RectTransform>();
+  rt->pivot = {0, 0};
+  rt->SetAnchoredPosition({0, 0});  // bottom-left corner on the canvas centre (540, 960)
+  box->transform().SetLocalScale({2, 2, 1});
+  ExpectRect(rt->screenRect(), 540, 960, 200, 200, "scaled about the pivot");
+  EXPECT_EQ(HitNames({730, 1150}), std::vector<std::string>{"Box"});
+  EXPECT_TRUE(HitNames({530, 1150}).empty());
+  // Turned 45 degrees about its corner: the unit square's far corner now misses.
+  box->transform().SetLocalScale({1, 1, 1});
+  box->transform().SetLocalEulerAngles({0, 0, 45});
+  EXPECT_TRUE(HitNames({635, 1055}).empty());
+  EXPECT_EQ(HitNames({540, 1060}), std::vector<std::string>{"Box"});
+}
+
+TEST_F(LayoutTest, SceneAnchoredPositionReplacesThePositionOnce) {
+  WriteScene("anchored", R"({"objects": [{"name": "C", "components": [
+      {"type": "RectTransform"}, {"type": "Canvas"}],
+      "children": [{"name": "A", "position": [5, 5, 7],
+        "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+                        "anchoredPosition": [10, 20], "sizeDelta": [40, 40]}]}]}]})");
+  std::string err;
+  ASSERT_TRUE(world().LoadScene("anchored", &err)) << err;
+  Object* a = world().Find("C/A");
+  ASSERT_NE(a, nullptr);
+  // The anchor is the canvas's bottom-left corner, 540 x 960 units from its pivot.
+  EXPECT_EQ(a->transform().localPosition(), Vec3(10 - 540, 20 - 960, 7));
+  ExpectRect(a->GetComponent<RectTransform>()->screenRect(), -10, 0, 40, 40, "from the scene");
+}
+
+// The same layout seen through every canvas mode lands on the same pixels.
+TEST_F(LayoutTest, CameraCanvasesMatchTheOverlay) {
+  Object* img = MakeImage(badge->gameObject(), "Hit", {0, 0}, {50, 50});
+  Object* camObj = world().CreateObject("Cam");
+  camObj->transform().SetPosition({3, 2, -8});
+  camObj->transform().SetLocalEulerAngles({10, 20, 0});
+  auto* cam = camObj->AddComponent<engine::Camera>();
+  auto* c = canvas->GetComponent<Canvas>();
+  Screen(540, 960);
+  const Rect overlay = badge->screenRect();
+  const Vec2 centre = img->GetComponent<RectTransform>()->screenRect().center();
+  c->renderMode = RenderMode::ScreenSpaceCamera;
+  c->worldCamera = cam;
+  c->planeDistance = 12;
+  for (bool ortho : {false, true}) {
+    cam->orthographic = ortho;
+    const std::string what = ortho ? "orthographic" : "perspective";
+    ExpectRect(badge->screenRect(), overlay.x, overlay.y, overlay.width, overlay.height, what);
+    EXPECT_EQ(HitNames(centre), std::vector<std::string>{"Hit"}) << what;
+    // The element's world position is where the camera sees it.
+    const Vec3 s = cam->WorldToScreenPoint(img->transform().position());
+    EXPECT_NEAR(s.x, centre.x, 0.05f) << what;
+    EXPECT_NEAR(s.y, centre.y, 0.05f) << what;
+    EXPECT_NEAR(s.z, 12, 1e-3f) << what;
+    Vec2 local;
+    ASSERT_TRUE(engine::ui::ScreenPointToLocalPointInRectangle(*img->GetComponent<RectTransform>(), centre + Vec2(5, -3), local));
+    EXPECT_NEAR(local.x, 10, 0.01f) << what;  // 5 pixels at half scale
+    EXPECT_NEAR(local.y, -6, 0.01f) << what;
+  }
+  // Back to an overlay at run time.
+  c->renderMode = RenderMode::ScreenSpaceOverlay;
+  EXPECT_EQ(HitNames(centre), std::vector<std::string>{"Hit"});
+  EXPECT_EQ(img->transform().position().z, 0);
+}
+
+TEST_F(LayoutTest, WorldCanvasSeenThroughTheMainCamera) {
+  Object* camObj = world().CreateObject("Main Camera");
+  camObj->SetTag("MainCamera");
+  camObj->AddComponent<engine::Camera>();
+  auto* c = canvas->GetComponent<Canvas>();
+  c->renderMode = RenderMode::WorldSpace;
+  canvas->GetComponent<RectTransform>()->sizeDelta = {400, 300};
+  canvas->transform().SetPosition({0, 0, 10});
+  canvas->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  canvas->transform().SetLocalEulerAngles({0, 30, 0});
+  Object* img = MakeImage(canvas, "Sign", {0, 0}, {400, 300});
+  Object* left = MakeImage(canvas, "Left", {-150, 0}, {50, 50});
+  const Vec3 w = left->transform().position();
+  const Vec3 s = engine::Camera::main()->WorldToScreenPoint(w);
+  EXPECT_EQ(HitNames({s.x, s.y}), (std::vector<std::string>{"Left", "Sign"}));
+  // Behind the camera nothing is hit or drawn.
+  canvas->transform().SetPosition({0, 0, -10});
+  EXPECT_TRUE(HitNames({270, 480}).empty());
+  (void)img;
+}
+
+TEST(CameraTest, ScreenAndWorldRoundTrip) {
+  engine::Engine eng({.dataDir = ::testing::TempDir() + "sf-ui-cam", .assetsDir = "/nonexistent", .seed = 1, .headless = true});
+  eng.AddSubsystem(std::make_unique<engine::Input>(720, 1280));
+  Object* o = eng.world().CreateObject("Cam");
+  o->SetTag("MainCamera");
+  o->transform().SetPosition({1, 5, -3});
+  o->transform().SetLocalEulerAngles({30, -15, 0});
+  auto* cam = o->AddComponent<engine::Camera>();
+  EXPECT_EQ(engine::Camera::main(), cam);
+  for (bool ortho : {false, true}) {
+    cam->orthographic = ortho;
+    const Vec3 screen{100, 900, 7};
+    const Vec3 w = cam->ScreenToWorldPoint(screen);
+    const Vec3 back = cam->WorldToScreenPoint(w);
+    EXPECT_NEAR(back.x, 100, 1e-2f);
+    EXPECT_NEAR(back.y, 900, 1e-2f);
+    EXPECT_NEAR(back.z, 7, 1e-3f);
+    const engine::Ray ray = cam->ScreenPointToRay({100, 900});
+    const Vec3 on = cam->WorldToScreenPoint(ray.GetPoint(20));
+    EXPECT_NEAR(on.x, 100, 1e-2f);
+    EXPECT_NEAR(on.y, 900, 1e-2f);
+  }
+  // The centre of the screen lies straight ahead.
+  cam->orthographic = false;
+  const Vec3 ahead = o->transform().position() + o->transform().forward() * 4.0f;
+  const Vec3 s = cam->WorldToScreenPoint(ahead);
+  EXPECT_NEAR(s.x, 360, 1e-2f);
+  EXPECT_NEAR(s.y, 640, 1e-2f);
+  o->SetActive(false);
+  EXPECT_EQ(engine::Camera::main(), nullptr);
+}
+
+}  // namespace
+}  // namespace uitest

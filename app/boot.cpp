@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/demo_street.h"
 #include "engine/anim/register.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/register.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/register.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/debug_draw.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/register_core.h"
 #include "engine/ui/register.h"
@@ -29,10 +31,12 @@ void RegisterAllComponents() {
   engine::RegisterAudioComponents();
   engine::RegisterUiComponents();
   game::RegisterGameComponents();
+  RegisterDemoComponents();
 }
 
 void InstallSubsystems(engine::Engine& engine, bool headless, int screenWidth, int screenHeight) {
   engine.AddSubsystem(std::make_unique<engine::Input>(screenWidth, screenHeight));
+  engine.AddSubsystem(std::make_unique<engine::DebugDraw>());
   engine.AddSubsystem(std::make_unique<engine::PhysicsSystem>());
   // Headless runs hear nothing: the null output records what would have played.
   engine.AddSubsystem(std::make_unique<engine::AudioSystem>(/*wantDevice=*/!headless));

@@ -17,6 +17,7 @@ struct WindowOptions {
   bool fullscreen = false;
   bool gles = false;
   bool vsync = true;
+  int msaa = 4;  // samples of the 3D pass; 0 for none
 };
 
 class Presenter {
@@ -25,6 +26,7 @@ class Presenter {
   virtual bool Open(const WindowOptions& opts, engine::Engine& engine, std::string& error) = 0;
   // Window events into the engine (input, pause, resize). False once the window closed.
   virtual bool Pump(engine::Engine& engine) = 0;
+  // Draws the world as it stands and saves that frame as a PNG before showing it.
   virtual bool Screenshot(const std::string& path, std::string& error) = 0;
   // "frame time p50/p95/p99, draw calls and triangles per frame"
   virtual std::string StatsReport() const = 0;

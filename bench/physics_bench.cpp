@@ -1,12 +1,20 @@
-// Ray casts in a street-sized scene and the step cost of a crowd of falling bodies.
+// Ray casts in a street-sized scene and the step cost of a crowd of falling bodies,
+// on the raw world and through scene components.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/world.h"
 
 namespace {
 
@@ -101,6 +109,115 @@ void BM_Step500Dynamic(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Step500Dynamic)->Unit(benchmark::kMicrosecond);
+
+// The same street as scene objects: 200 collider components, a quarter of them on
+// walkers (kinematic, under a parent), a quarter on parked cars.
+struct StreetObjects {
+  std::unique_ptr<engine::Engine> eng;
+  std::vector<engine::Object*> walkers;
+
+  StreetObjects() {
+    engine::EngineConfig cfg;
+    cfg.dataDir = (std::filesystem::temp_directory_path() / "sf-bench-physics").string();
+    cfg.seed = 1;
+    eng = std::make_unique<engine::Engine>(cfg);
+    eng->AddSubsystem(std::make_unique<engine::PhysicsSystem>());
+    engine::World& w = eng->world();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> xz(-50.0f, 50.0f);
+    std::uniform_real_distribution<float> size(0.5f, 6.0f);
+    engine::Object* ground = w.CreateObject("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->size = {120, 1, 120};
+    engine::Object* living = w.CreateObject("LivingObj");
+    for (int i = 1; i < 200; ++i) {
+      engine::Object* o = w.CreateObject("Thing", i % 4 == 2 ? living : nullptr);
+      o->SetActive(false);
+      o->transform().SetPosition({xz(rng), 0, xz(rng)});
+      switch (i % 4) {
+        case 0: o->AddComponent<engine::BoxCollider>()->size = {size(rng), size(rng) * 2, size(rng)}; break;
+        case 1: o->AddComponent<engine::SphereCollider>()->radius = size(rng) * 0.3f; break;
+        case 2: {
+          auto* c = o->AddComponent<engine::CapsuleCollider>();
+          c->radius = 0.3f;
+          c->height = 1.8f;
+          c->center = {0, 0.9f, 0};
+          o->AddComponent<engine::Rigidbody>()->isKinematic = true;
+          walkers.push_back(o);
+          break;
+        }
+        default: {
+          auto* c = o->AddComponent<engine::BoxCollider>();
+          c->size = {2, 1.5f, 4.5f};
+          c->center = {0, 0.75f, 0};
+          break;
+        }
+      }
+      o->SetActive(true);
+    }
+    eng->Frame(0.02f);
+  }
+};
+
+void BM_SceneRaycast200Colliders(benchmark::State& state) {
+  StreetObjects street;
+  std::vector<glm::vec3> dirs;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> yaw(-0.8f, 0.8f), pitch(-0.5f, -0.05f);
+  for (int i = 0; i < 200; ++i) {
+    const float a = yaw(rng), b = pitch(rng);
+    dirs.push_back({std::sin(a) * std::cos(b), std::sin(b), std::cos(a) * std::cos(b)});
+  }
+  const glm::vec3 eye(0, 12, -55);
+  std::int64_t hits = 0;
+  for (auto _ : state) {
+    for (const glm::vec3& d : dirs) {
+      engine::RaycastHit hit;
+      hits += engine::Physics::Raycast(eye, d, 100.0f, hit);
+      benchmark::DoNotOptimize(hit);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t(dirs.size()));
+  state.counters["per_ray"] = benchmark::Counter(double(state.iterations()) * double(dirs.size()),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["hit_share"] = double(hits) / (double(state.iterations()) * double(dirs.size()));
+}
+BENCHMARK(BM_SceneRaycast200Colliders)->Unit(benchmark::kMicrosecond);
+
+// The raw counterpart of the frame below: the street's 50 walkers moved by hand
+// every step.
+void BM_StreetStepRaw(benchmark::State& state) {
+  auto w = StreetScene();
+  std::vector<engine::BodyId> walkers;
+  std::vector<glm::vec3> at;
+  for (int i = 1; i < 200; ++i)
+    if (i % 4 == 2) walkers.push_back(engine::BodyId((1ull << 32) | std::uint64_t(i)));
+  for (auto id : walkers) at.push_back(w->GetPose(id).position);
+  float t = 0;
+  for (auto _ : state) {
+    t += 0.02f;
+    for (std::size_t i = 0; i < walkers.size(); ++i) {
+      at[i] += glm::vec3(0.02f * std::sin(t + float(i)), 0, 0.02f);
+      w->SetPose(walkers[i], {at[i], glm::quat(1, 0, 0, 0)});
+    }
+    w->Step(0.02f);
+  }
+}
+BENCHMARK(BM_StreetStepRaw)->Unit(benchmark::kMicrosecond);
+
+// What the scene glue adds to a frame: the frame-start and pre-step syncs of 200
+// colliders (50 walkers moving every frame) around one physics step.
+void BM_SceneFrame200Colliders(benchmark::State& state) {
+  StreetObjects street;
+  float t = 0;
+  for (auto _ : state) {
+    t += 0.02f;
+    for (std::size_t i = 0; i < street.walkers.size(); ++i)
+      street.walkers[i]->transform().Translate({0.02f * std::sin(t + float(i)), 0, 0.02f});
+    street.eng->Frame(0.02f);
+  }
+}
+BENCHMARK(BM_SceneFrame200Colliders)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -103,7 +103,9 @@ void PhysicsSystem::Unregister(Collider& c) {
   std::erase(colliders_, &c);
 }
 
-void PhysicsSystem::Refresh(Collider& c) {
+void PhysicsSystem::Refresh(Collider& c) { Refresh(c, nullptr); }
+
+void PhysicsSystem::Refresh(Collider& c, Pose* framePose) {
   if (c.system_ != this) return;
   Rigidbody* want = nullptr;
   for (const Object* o = c.gameObject(); o && !want; o = o->parent())
@@ -139,14 +141,14 @@ void PhysicsSystem::Refresh(Collider& c) {
       repick(*want);
     }
   }
-  Build(c);
+  Build(c, framePose);
   for (Collider* t : touched)
     if (t != &c && t->system_ == this) Build(*t);
 }
 
 // Makes or adjusts the body so that it matches the collider, its object and its
 // Rigidbody as they are now.
-void PhysicsSystem::Build(Collider& c) {
+void PhysicsSystem::Build(Collider& c, Pose* framePose) {
   Object* own = c.gameObject();
   Transform& t = own->transform();
   Rigidbody* rb = c.rb_;
@@ -155,6 +157,7 @@ void PhysicsSystem::Build(Collider& c) {
   Transform& ft = frame->transform();
   const Vec3 framePos = ft.position();
   const Quat frameRot = ft.rotation();
+  if (framePose) *framePose = Pose{framePos, frameRot};
 
   const Vec3 scale = t.lossyScale();
   Shape shape = c.ScaledShape(glm::abs(scale));
@@ -212,27 +215,32 @@ void PhysicsSystem::Build(Collider& c) {
 
 // --- the step -------------------------------------------------------------------
 
-void PhysicsSystem::SyncOne(Collider& c) {
-  Refresh(c);
-  Transform& ft = c.frame_->transform();
-  const Vec3 p = ft.position();
-  const Quat q = ft.rotation();
-  if (p == c.position_ && q == c.rotation_) return;
+void PhysicsSystem::SyncOne(Collider& c, bool full) {
+  Pose pose;
+  if (full) {
+    Refresh(c, &pose);
+  } else {
+    Transform& ft = c.frame_->transform();
+    pose = Pose{ft.position(), ft.rotation()};
+  }
+  if (pose.position == c.position_ && pose.rotation == c.rotation_) return;
   if (c.type_ == BodyType::Dynamic) {
-    world_.SetPose(c.body_, Pose{p, q}, /*teleport=*/true);
+    world_.SetPose(c.body_, pose, /*teleport=*/true);
   } else {
     if (c.type_ == BodyType::Static) {
       c.moved_ = true;
       Build(c);
     }
-    world_.SetPose(c.body_, Pose{p, q});
+    world_.SetPose(c.body_, pose);
   }
-  c.position_ = p;
-  c.rotation_ = q;
+  c.position_ = pose.position;
+  c.rotation_ = pose.rotation;
 }
 
-void PhysicsSystem::SyncTransforms() {
-  for (std::size_t i = 0; i < colliders_.size(); ++i) SyncOne(*colliders_[i]);
+void PhysicsSystem::SyncTransforms() { Sync(true); }
+
+void PhysicsSystem::Sync(bool full) {
+  for (std::size_t i = 0; i < colliders_.size(); ++i) SyncOne(*colliders_[i], full);
 }
 
 void PhysicsSystem::ApplyForces(float dt) {
@@ -326,12 +334,14 @@ void PhysicsSystem::Notify() {
 
 void PhysicsSystem::OnInput(Engine& engine) {
   Adopt(engine.world());
-  SyncTransforms();
+  // Poses only: links and shapes are checked once per step, which is enough for
+  // changes made by assigning fields.
+  Sync(false);
 }
 
 void PhysicsSystem::OnFixedStep(Engine& engine, float dt) {
   Adopt(engine.world());
-  SyncTransforms();
+  Sync(true);
   ApplyForces(dt);
   world_.Step(dt);
   WriteBack();

@@ -11,9 +11,10 @@
 //   4 notices  OnCollisionEnter to every component of both objects (and of the
 //              Rigidbody's object, when the collider sits below it), once per new
 //              contact, the component's enabled flag notwithstanding
-// The sync also runs at the start of every frame, so ray casts see colliders where
-// their objects were at the end of the previous frame or at the last step, whichever
-// is later; Physics::SyncTransforms brings them up to date at once.
+// The pose sync also runs at the start of every frame, so ray casts see colliders
+// where their objects were at the end of the previous frame or at the last step,
+// whichever is later; Physics::SyncTransforms brings them up to date at once.
+// Sizes, centres and scales changed by assigning fields count from the next step.
 //
 // Colliders enabled before the system was added join at its first frame.
 #include <cstddef>
@@ -59,8 +60,10 @@ class PhysicsSystem final : public Subsystem {
  private:
   struct Notice;
   void Adopt(World& world);
-  void SyncOne(Collider& c);
-  void Build(Collider& c);
+  void Refresh(Collider& c, Pose* framePose);
+  void Sync(bool full);
+  void SyncOne(Collider& c, bool full);
+  void Build(Collider& c, Pose* framePose = nullptr);
   void ApplyForces(float dt);
   void WriteBack();
   void Notify();

@@ -15,6 +15,10 @@ namespace {
 // gap between the two keeps resting contacts from flickering in and out.
 constexpr btScalar kTouchDistance = btScalar(0.01);
 
+// A point the solver pushed on counts too: a fast body is stopped by a contact found
+// just short of the surface, and its velocity is only an impact velocity in that step.
+bool Touches(const btManifoldPoint& cp) { return cp.getDistance() <= kTouchDistance || cp.getAppliedImpulse() > 0; }
+
 btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
 btQuaternion ToBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
@@ -375,7 +379,7 @@ void PhysicsWorld::Step(float dt) {
     const bool wasTouching = std::binary_search(im.touching.begin(), im.touching.end(), key);
     bool touches = wasTouching;
     for (int p = 0; p < m->getNumContacts() && !touches; ++p)
-      touches = m->getContactPoint(p).getDistance() <= kTouchDistance;
+      touches = Touches(m->getContactPoint(p));
     if (!touches) continue;
     now.push_back(key);
     if (!wasTouching) manifolds.push_back(m);
@@ -398,7 +402,7 @@ void PhysicsWorld::Step(float dt) {
     int used = 0;
     for (int p = 0; p < m->getNumContacts(); ++p) {
       const btManifoldPoint& cp = m->getContactPoint(p);
-      if (cp.getDistance() > kTouchDistance) continue;
+      if (!Touches(cp)) continue;
       point += (cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * btScalar(0.5);
       normal += cp.m_normalWorldOnB;  // points from body1 towards body0
       ++used;

@@ -50,20 +50,30 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     if (c->system_) c->system_->Refresh(*c);
 }
 
+void Rigidbody::CatchUp() {
+  // isKinematic assigned as a field since the last step: act on it before answering.
+  if (primary_ && primary_->system_ && primary_->body_ != kNoBody &&
+      (primary_->type_ == BodyType::Kinematic) != isKinematic)
+    SetIsKinematic(isKinematic);
+}
+
 bool Rigidbody::Dynamic() const {
   return primary_ && primary_->system_ && primary_->body_ != kNoBody && primary_->type_ == BodyType::Dynamic;
 }
 
-Vec3 Rigidbody::velocity() const {
+Vec3 Rigidbody::velocity() {
+  CatchUp();
   if (!Dynamic()) return Vec3(0);
   return primary_->system_->world().GetLinearVelocity(primary_->body_);
 }
 
 void Rigidbody::SetVelocity(const Vec3& v) {
+  CatchUp();
   if (Dynamic()) primary_->system_->world().SetLinearVelocity(primary_->body_, v);
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
+  CatchUp();
   const bool instant = mode == ForceMode::Impulse || mode == ForceMode::VelocityChange;
   const float m = EffectiveMass();
   if (!Dynamic()) {

@@ -11,9 +11,9 @@
 // - Dynamic: the simulation moves the object (its pose is written back after each
 //   step); moving the object from code teleports the body. Kinematic: the body
 //   follows the object and pushes what it meets.
-// - isKinematic may be set directly or through SetIsKinematic (which acts at once, so
-//   an impulse given right after it already moves the body); mass, drag and useGravity
-//   are read at every step.
+// - isKinematic may be set through SetIsKinematic or directly; either way an impulse
+//   given right after it already moves the body. mass, drag and useGravity are read
+//   at every step.
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -42,7 +42,7 @@ class Rigidbody : public Component {
 
   void SetIsKinematic(bool kinematic);
   // Dynamic bodies only; kinematic ones ignore both.
-  Vec3 velocity() const;
+  Vec3 velocity();
   void SetVelocity(const Vec3& v);
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
 
@@ -57,6 +57,7 @@ class Rigidbody : public Component {
   friend class PhysicsSystem;
   friend class Collider;
   void Relink();
+  void CatchUp();
   bool Dynamic() const;
   float EffectiveMass() const { return mass > 0 ? mass : 1.0f; }
 

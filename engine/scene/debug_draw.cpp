@@ -17,7 +17,7 @@ void DebugDraw::AddLine(const Vec3& from, const Vec3& to, const Color& color, fl
     warned_ = true;
     return;
   }
-  const Engine* e = Engine::Current();
+  Engine* e = Engine::Current();
   const double now = e ? e->time().time : 0;
   const int64_t frame = e ? e->time().frameCount : 0;
   lines_.push_back({from, to, color, now + std::max(0.0f, duration), frame});

@@ -38,7 +38,7 @@ class Painter {
       const float out = a + d.a * (1 - a);
       // Over a transparent texel the colour is the shape's, so filtering never pulls in black.
       const vec3 rgb = out > 0 ? (vec3(color) * a + vec3(d) * d.a * (1 - a)) / out : vec3(color);
-      Set(i, vec4(cover > 0 ? rgb : vec3(d), out));
+      Set(i, vec4(rgb, out));
     });
   }
   // Makes the shape transparent, keeping the colour for the filter's sake.
@@ -119,9 +119,6 @@ Sdf Union(Sdf a, Sdf b) {
 }
 Sdf Minus(Sdf a, Sdf b) {
   return [=](vec2 p) { return std::max(a(p), -b(p)); };
-}
-Sdf Inset(Sdf a, float by) {
-  return [=](vec2 p) { return a(p) + by; };
 }
 
 std::vector<vec2> StarPoints(vec2 c, float outer, float inner) {

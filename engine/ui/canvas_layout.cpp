@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_layout.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -70,22 +71,25 @@ Rect ScreenQuad::Bounds() const {
   return Rect::MinMax(lo, hi);
 }
 
-bool CanvasLayout::StructureValid() const {
-  if (nodes_.empty()) return false;
-  for (size_t i = 0; i < nodes_.size(); ++i) {
-    const LayoutNode& n = nodes_[i];
-    const Object* o = objects_[i].get();
-    if (o != n.object) return false;  // destroyed
-    if (i > 0) {
-      const Object* p = nodes_[static_cast<size_t>(n.parent)].object;
-      if (o->parent() != p || p->GetChild(n.sibling) != o) return false;
-    }
-    if (o->childCount() != n.childCount) return false;
-    const auto& comps = o->components();
-    if (comps.size() != n.compCount) return false;
-    // A live handle at the same address is the same component.
-    for (uint32_t k = 0; k < n.compCount; ++k)
-      if (comps_[n.compBegin + k].get() != comps[k].get()) return false;
+// Checked through the parent, which was checked before it: being the parent's
+// child at the cached index proves the object is alive, so no life tokens are
+// read. Components are compared by address and dynamic type: a component reborn
+// at the same address as the same type is, for the cache, the same component.
+bool CanvasLayout::NodeValid(size_t i, const Canvas& canvas) const {
+  const LayoutNode& n = nodes_[i];
+  if (i == 0) {
+    if (n.object != canvas.gameObject()) return false;
+  } else if (nodes_[static_cast<size_t>(n.parent)].object->GetChild(n.sibling) != n.object) {
+    return false;
+  }
+  const Object* o = n.object;
+  if (o->childCount() != n.childCount) return false;
+  const auto& comps = o->components();
+  if (comps.size() != n.compCount) return false;
+  const CachedComponent* cached = comps_.data() + n.compBegin;
+  for (uint32_t k = 0; k < n.compCount; ++k) {
+    const Component* c = comps[k].get();
+    if (c != cached[k].component || &typeid(*c) != cached[k].type) return false;
   }
   return true;
 }
@@ -93,7 +97,7 @@ bool CanvasLayout::StructureValid() const {
 void CanvasLayout::Rebuild(Object* root) {
   ++rebuilds_;
   nodes_.clear();
-  objects_.clear();
+  poses_.clear();
   comps_.clear();
   Add(root, -1, 0);
 }
@@ -109,7 +113,7 @@ void CanvasLayout::Add(Object* o, int parent, uint32_t sibling) {
   n.compCount = static_cast<uint32_t>(o->components().size());
   for (auto& c : o->components()) {
     Component* raw = c.get();
-    comps_.emplace_back(raw);
+    comps_.push_back({raw, &typeid(*raw)});
     if (!n.rect) n.rect = dynamic_cast<RectTransform*>(raw);
     if (!n.graphic) {
       if ((n.image = dynamic_cast<Image*>(raw))) n.graphic = n.image;
@@ -121,12 +125,14 @@ void CanvasLayout::Add(Object* o, int parent, uint32_t sibling) {
     if (!n.canvas) n.canvas = dynamic_cast<Canvas*>(raw);
   }
   nodes_.push_back(n);
-  objects_.emplace_back(o);
+  poses_.emplace_back();
   for (size_t i = 0; i < o->childCount(); ++i) Add(o->GetChild(i), index, static_cast<uint32_t>(i));
   nodes_[static_cast<size_t>(index)].end = static_cast<int>(nodes_.size());
 }
 
-void CanvasLayout::Pose(LayoutNode& n, const LayoutNode* parent, Vec2 size, Vec2 pivot, bool force) {
+void CanvasLayout::Pose(size_t i, Vec2 size, Vec2 pivot, bool force) {
+  LayoutNode& n = nodes_[i];
+  const LayoutNode* parent = i > 0 ? &nodes_[static_cast<size_t>(n.parent)] : nullptr;
   const Transform& t = n.object->transform();
   const Vec3& lp = t.localPosition();
   const Quat& lr = t.localRotation();
@@ -140,15 +146,18 @@ void CanvasLayout::Pose(LayoutNode& n, const LayoutNode* parent, Vec2 size, Vec2
   n.pivot = pivot;
   n.posed = true;
   n.changed = stamp_;
-  n.world = parent ? Compose(parent->world, lp, lr, ls) : t.localToWorldMatrix();
+  LayoutPose& pose = poses_[i];
+  pose.world = parent ? Compose(poses_[static_cast<size_t>(n.parent)].world, lp, lr, ls) : t.localToWorldMatrix();
   const Vec2 lo = -pivot * size, hi = lo + size;
   const Vec2 local[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
-  n.quad.projected = true;
-  for (int i = 0; i < 4; ++i) {
-    const Vec3 w = Vec3(n.world * Vec4(local[i], 0, 1));
-    if (!proj_.Project(w, n.quad.corner[i])) n.quad.projected = false;
+  pose.quad.projected = true;
+  for (int k = 0; k < 4; ++k) {
+    const Vec3 w = Vec3(pose.world * Vec4(local[k], 0, 1));
+    if (!proj_.Project(w, pose.quad.corner[k])) pose.quad.projected = false;
   }
-  n.quad.Prepare();
+  pose.quad.Prepare();
+  n.projected = pose.quad.projected;
+  n.bounds = pose.quad.Bounds();
 }
 
 void CanvasLayout::Refresh(Canvas& canvas, Vec2 screen) {
@@ -157,13 +166,24 @@ void CanvasLayout::Refresh(Canvas& canvas, Vec2 screen) {
   const bool projChanged = !hasProj_ || !SameProjection(proj, proj_);
   proj_ = proj;
   hasProj_ = true;
-  if (nodes_.empty() || nodes_[0].object != canvas.gameObject() || !StructureValid()) Rebuild(canvas.gameObject());
+  if (nodes_.empty()) Rebuild(canvas.gameObject());
+  // The walk checks each node it reaches; a changed tree is flattened again and
+  // walked once more, then it cannot fail.
+  if (!Walk(canvas, screen, projChanged)) {
+    Rebuild(canvas.gameObject());
+    Walk(canvas, screen, true);
+  }
+}
 
+bool CanvasLayout::Walk(Canvas& canvas, Vec2 screen, bool projChanged) {
   ++stamp_;
   hits_.clear();
   const size_t count = nodes_.size();
   size_t i = 0;
   while (i < count) {
+    // Inactive subtrees are skipped unchecked: nothing in them is touched, and
+    // they are checked when they are reached again.
+    if (!NodeValid(i, canvas)) return false;
     LayoutNode& n = nodes_[i];
     Object* o = n.object;
     if (!o->activeSelf() || (i > 0 && n.canvas && !n.canvas->enabled())) {
@@ -174,8 +194,8 @@ void CanvasLayout::Refresh(Canvas& canvas, Vec2 screen) {
     if (!p) {
       const Vec2 pivot = canvas.DrivesRect() || !n.rect ? Vec2(0.5f) : n.rect->pivot;
       // The root's pose includes whatever lies above the canvas object.
-      const bool above = n.posed && o->transform().localToWorldMatrix() != n.world;
-      Pose(n, nullptr, canvas.CanvasSize(screen), pivot, projChanged || above);
+      const bool above = n.posed && o->transform().localToWorldMatrix() != poses_[0].world;
+      Pose(0, canvas.CanvasSize(screen), pivot, projChanged || above);
       n.alpha = 1;
       n.interactable = n.blocks = true;
       n.clipped = false;
@@ -186,7 +206,7 @@ void CanvasLayout::Refresh(Canvas& canvas, Vec2 screen) {
         pivot = r->pivot;
         r->SyncPosition(r->AnchorReference(p->size, p->pivot));
       }
-      Pose(n, p, size, pivot, projChanged);
+      Pose(i, size, pivot, projChanged);
       n.alpha = p->alpha;
       n.interactable = p->interactable;
       n.blocks = p->blocks;
@@ -205,25 +225,25 @@ void CanvasLayout::Refresh(Canvas& canvas, Vec2 screen) {
         n.blocks = n.blocks && g.blocksRaycasts;
       }
     }
-    if (n.mask && n.mask->enabled() && n.quad.projected) {
-      const Rect r = n.quad.Bounds();
-      n.clip = n.clipped ? Rect::Intersect(n.clip, r) : r;
+    if (n.mask && n.mask->enabled() && n.projected) {
+      n.clip = n.clipped ? Rect::Intersect(n.clip, n.bounds) : n.bounds;
       n.clipped = true;
     }
     n.stamp = stamp_;
-    if (n.graphic && n.graphic->enabled() && n.graphic->raycastTarget && n.blocks && n.quad.projected)
-      hits_.push_back(static_cast<int>(i));
+    if (n.graphic && n.blocks && n.projected)
+      hits_.push_back({static_cast<int>(i), n.clipped ? Rect::Intersect(n.bounds, n.clip) : n.bounds});
     ++i;
   }
+  return true;
 }
 
-bool CanvasLayout::LocalToScreen(const LayoutNode& n, Vec2 local, Vec2& out) const {
-  return proj_.Project(Vec3(n.world * Vec4(local, 0, 1)), out);
+bool CanvasLayout::LocalToScreen(size_t node, Vec2 local, Vec2& out) const {
+  return proj_.Project(Vec3(poses_[node].world * Vec4(local, 0, 1)), out);
 }
 
-float CanvasLayout::PixelsPerUnit(const LayoutNode& n) const {
+float CanvasLayout::PixelsPerUnit(size_t node) const {
   Vec2 a, b;
-  if (!LocalToScreen(n, {0, 0}, a) || !LocalToScreen(n, {0, 1}, b)) return 1;
+  if (!LocalToScreen(node, {0, 0}, a) || !LocalToScreen(node, {0, 1}, b)) return 1;
   return glm::length(b - a);
 }
 

@@ -6,11 +6,13 @@
 // Why a cache: a query must see the scene as it is at the call, and finding
 // components by type on every object is what costs. The layout keeps the tree
 // flattened in draw order with its UI components found once, checks cheaply on
-// each refresh that nothing structural changed (objects alive, same parents and
-// child order, same component lists) and rebuilds only when something did.
+// each refresh, node by node as it walks, that nothing structural changed
+// (objects alive, same parents and child order, same component lists), and
+// rebuilds only when something did.
 // Poses are recomputed only where their inputs (transform, rectangle, parent,
 // projection) changed.
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/handle.h"
@@ -59,10 +61,10 @@ struct LayoutNode {
   Quat lr{1, 0, 0, 0};
   Vec3 ls{1};
   bool posed = false;
-  // Results of the last refresh that reached this node.
+  // Results of the last refresh that reached this node (the pose is in LayoutPose).
   Vec2 size{0}, pivot{0.5f};
-  Mat4 world{1};
-  ScreenQuad quad;
+  bool projected = false;  // == the pose's quad.projected
+  Rect bounds;             // the quad's bounds on screen
   float alpha = 1;
   bool interactable = true;
   bool blocks = true;
@@ -72,29 +74,48 @@ struct LayoutNode {
   uint64_t changed = 0;  // == the layout's stamp when its pose changed in it
 };
 
+// Kept apart from the nodes: the walk reads it only where a pose changed, so
+// the nodes it streams through every refresh stay small.
+struct LayoutPose {
+  Mat4 world{1};
+  ScreenQuad quad;
+};
+
 class CanvasLayout {
  public:
   void Refresh(Canvas& canvas, Vec2 screen);
 
   const std::vector<LayoutNode>& nodes() const { return nodes_; }
+  const LayoutPose& pose(size_t i) const { return poses_[i]; }
   bool Live(const LayoutNode& n) const { return n.stamp == stamp_; }
-  // Nodes that take hits, in draw order.
-  const std::vector<int>& hitCandidates() const { return hits_; }
+  // Nodes under a hit-blocking path with a graphic on screen, in draw order,
+  // with the screen box a hit must fall in (their clip included). Whether the
+  // graphic is enabled and a raycast target is for the caller to check.
+  struct HitCandidate {
+    int node;
+    Rect box;
+  };
+  const std::vector<HitCandidate>& hitCandidates() const { return hits_; }
   const CanvasProjection& projection() const { return proj_; }
-  bool LocalToScreen(const LayoutNode& n, Vec2 local, Vec2& out) const;
-  float PixelsPerUnit(const LayoutNode& n) const;
+  bool LocalToScreen(size_t node, Vec2 local, Vec2& out) const;
+  float PixelsPerUnit(size_t node) const;
   int rebuilds() const { return rebuilds_; }
 
  private:
-  bool StructureValid() const;
+  bool NodeValid(size_t i, const Canvas& canvas) const;
+  bool Walk(Canvas& canvas, Vec2 screen, bool projChanged);
   void Rebuild(Object* root);
   void Add(Object* o, int parent, uint32_t sibling);
-  void Pose(LayoutNode& n, const LayoutNode* parent, Vec2 size, Vec2 pivot, bool force);
+  void Pose(size_t i, Vec2 size, Vec2 pivot, bool force);
 
+  struct CachedComponent {
+    const Component* component;
+    const std::type_info* type;
+  };
   std::vector<LayoutNode> nodes_;
-  std::vector<Handle<Object>> objects_;
-  std::vector<Handle<Component>> comps_;
-  std::vector<int> hits_;
+  std::vector<LayoutPose> poses_;
+  std::vector<CachedComponent> comps_;
+  std::vector<HitCandidate> hits_;
   CanvasProjection proj_;
   bool hasProj_ = false;
   uint64_t stamp_ = 0;

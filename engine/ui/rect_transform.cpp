@@ -53,7 +53,7 @@ Vec2 RectTransform::LiveReference() const {
 }
 
 Vec2 RectTransform::SyncPosition(Vec2 ref) {
-  Transform& t = transform();
+  Transform& t = gameObject()->transform();
   const Vec3 lp = t.localPosition();
   Vec2 cur{lp.x, lp.y};
   if (synced_ && cur == lastLocal_ && ref == lastRef_) return cur;

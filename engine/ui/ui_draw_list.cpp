@@ -35,17 +35,18 @@ class Writer {
   UiDrawList& out_;
 };
 
-void AddImage(Writer& w, const CanvasLayout& layout, const LayoutNode& n, const Image& img, const Vec4& color,
+void AddImage(Writer& w, const CanvasLayout& layout, size_t i, const Image& img, const Vec4& color,
               const std::optional<Rect>& clip, int canvas) {
+  const LayoutNode& n = layout.nodes()[i];
   const Rect full{-n.pivot.x * n.size.x, -n.pivot.y * n.size.y, n.size.x, n.size.y};
   const Rect r = img.DrawRect(n.size, n.pivot);
   Vec2 c[4];  // bottom-left, top-left, top-right, bottom-right
   if (r == full) {
-    for (int i = 0; i < 4; ++i) c[i] = n.quad.corner[i];
+    for (int k = 0; k < 4; ++k) c[k] = layout.pose(i).quad.corner[k];
   } else {
     const Vec2 local[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
-    for (int i = 0; i < 4; ++i)
-      if (!layout.LocalToScreen(n, local[i], c[i])) return;
+    for (int k = 0; k < 4; ++k)
+      if (!layout.LocalToScreen(i, local[k], c[k])) return;
   }
   const std::string& sprite = img.activeSprite().name;
   const SpriteInfo info = SpriteRegistry::Get().Lookup(sprite);
@@ -66,8 +67,10 @@ void BuildUiDrawList(World& world, UiDrawList& out) {
     out.canvases.push_back({canvas, World::PathOf(canvas->gameObject()), canvas->renderMode, canvas->sortingOrder});
     CanvasLayout& layout = canvas->layout();
     layout.Refresh(*canvas, screen);
-    for (const LayoutNode& n : layout.nodes()) {
-      if (!layout.Live(n) || !n.graphic || !n.graphic->enabled() || !n.quad.projected) continue;
+    const auto& nodes = layout.nodes();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const LayoutNode& n = nodes[i];
+      if (!layout.Live(n) || !n.graphic || !n.graphic->enabled() || !n.projected) continue;
       if (n.clipped && (n.clip.width <= 0 || n.clip.height <= 0)) continue;
       const Color tint = n.graphic->tint();
       const std::optional<Rect> clip = n.clipped ? std::optional<Rect>(n.clip) : std::nullopt;
@@ -75,16 +78,16 @@ void BuildUiDrawList(World& world, UiDrawList& out) {
         Color c = n.image->color * tint;
         c.a *= n.alpha;
         if (c.a <= 0) continue;
-        AddImage(w, layout, n, *n.image, ToVec4(c), clip, ci);
+        AddImage(w, layout, i, *n.image, ToVec4(c), clip, ci);
       } else if (n.text) {
         if (n.text->color.a * tint.a * n.alpha <= 0) continue;
-        const auto& mesh = n.text->BuildMesh(n.size, n.pivot, layout.PixelsPerUnit(n));
+        const auto& mesh = n.text->BuildMesh(n.size, n.pivot, layout.PixelsPerUnit(i));
         if (mesh.empty()) continue;
         const Vec4 mul = ToVec4(tint) * Vec4(1, 1, 1, n.alpha);
         w.Begin(UiTexture::Font, {}, clip, ci);
         for (const UIVertex& v : mesh) {
           UIVertex s = v;
-          if (!layout.LocalToScreen(n, v.position, s.position)) s.position = {0, 0};
+          if (!layout.LocalToScreen(i, v.position, s.position)) s.position = {0, 0};
           s.color = v.color * mul;
           w.Add(s);
         }

@@ -4,6 +4,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_layout.h"
+#include "engine/ui/graphic.h"
 
 namespace engine::ui {
 
@@ -37,10 +38,14 @@ void RaycastAll(World& world, Vec2 p, std::vector<RaycastResult>& out) {
     const auto& nodes = layout.nodes();
     const auto& hits = layout.hitCandidates();
     for (auto h = hits.rbegin(); h != hits.rend(); ++h) {
-      const LayoutNode& n = nodes[static_cast<size_t>(*h)];
+      // The box first: it is all most candidates ever need.
+      const Rect& b = h->box;
+      if (p.x < b.x || p.x > b.xMax() || p.y < b.y || p.y > b.yMax()) continue;
+      const LayoutNode& n = nodes[static_cast<size_t>(h->node)];
+      if (!n.graphic->enabled() || !n.graphic->raycastTarget) continue;
       if (n.clipped && !n.clip.Contains(p)) continue;
-      if (!n.quad.Contains(p)) continue;
-      out.push_back({n.object, n.graphic, c, p, c->sortingOrder, *h});
+      if (!layout.pose(static_cast<size_t>(h->node)).quad.Contains(p)) continue;
+      out.push_back({n.object, n.graphic, c, p, c->sortingOrder, h->node});
     }
   }
 }

@@ -54,6 +54,26 @@ TEST_F(RaycastTest, InactiveDisabledAndNonTargetsAreSkipped) {
   Step();
   MakeImage(label, "Badge", {-45, 0}, {10, 10});
   EXPECT_EQ(HitNames(centre), (Names{"Badge", "Label", "Panel"}));
+  // Components come and go on existing objects; subtrees change while hidden.
+  panel->AddComponent<engine::ui::Text>();  // a second graphic on Panel's object is ignored
+  world().Destroy(label->GetComponent<engine::ui::Image>());
+  Step();
+  EXPECT_EQ(HitNames(centre), (Names{"Badge", "Panel"}));
+  label->AddComponent<engine::ui::Text>()->text = "now a label";
+  EXPECT_EQ(HitNames(centre), (Names{"Badge", "Label", "Panel"}));
+  panel->SetActive(false);
+  EXPECT_TRUE(HitNames(centre).empty());
+  world().Destroy(label);
+  MakeImage(back, "Late", {50, 0}, {10, 10});
+  Step();
+  panel->SetActive(true);
+  EXPECT_EQ(HitNames(centre), (Names{"Late", "Panel"}));
+  // Moving an element to another parent moves its hits with it.
+  Object* late = world().Find("Canvas/Panel/Back/Late");
+  ASSERT_NE(late, nullptr);
+  late->SetParent(canvas);
+  EXPECT_EQ(HitNames(centre), (Names{"Late", "Panel"}));
+  EXPECT_EQ(late->GetSiblingIndex(), 1u);  // after Panel; Toast is gone
 }
 
 TEST_F(RaycastTest, GroupsThatStopBlockingHideTheirSubtree) {

@@ -1,0 +1,79 @@
+#include "app/demo_street.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/object.h"
+#include "engine/scene/registry.h"
+
+namespace app {
+
+namespace {
+// Yaw (degrees) of a body facing along +X (heading +1) or -X (-1).
+float YawFor(float heading) { return heading > 0 ? 90.0f : 270.0f; }
+
+void SetBlend(engine::Object* o, float speed) {
+  if (auto* a = o->GetComponent<engine::Animator>()) a->SetFloat(engine::Animator::kBlend, std::clamp(speed / 2.2f, 0.0f, 1.0f));
+}
+}  // namespace
+
+void StreetWalker::Start() {
+  heading_ = transform().forward().x >= 0 ? 1.0f : -1.0f;
+  transform().SetEulerAngles({0, YawFor(heading_), 0});
+  SetBlend(gameObject(), speed);
+}
+
+void StreetWalker::Update() {
+  const float dt = engine::Time().deltaTime;
+  engine::Transform& t = transform();
+  if (turning_ >= 0) {
+    turning_ += dt;
+    const float k = std::min(1.0f, turning_ / std::max(turnTime, 1e-3f));
+    const float from = YawFor(-heading_);
+    t.SetEulerAngles({0, from + 180.0f * k, 0});
+    if (k >= 1) {
+      turning_ = -1;
+      SetBlend(gameObject(), speed);
+    }
+    return;
+  }
+  engine::Vec3 p = t.position();
+  p.x += heading_ * speed * dt;
+  if ((heading_ > 0 && p.x >= maxX) || (heading_ < 0 && p.x <= minX)) {
+    p.x = std::clamp(p.x, minX, maxX);
+    heading_ = -heading_;
+    turning_ = 0;
+    SetBlend(gameObject(), 0.3f);
+  }
+  t.SetPosition(p);
+}
+
+void StreetCar::Update() {
+  engine::Transform& t = transform();
+  engine::Vec3 p = t.position();
+  p.x += speed * engine::Time().deltaTime;
+  const float span = maxX - minX;
+  if (span > 0) {
+    if (p.x > maxX) p.x -= span;
+    if (p.x < minX) p.x += span;
+  }
+  t.SetPosition(p);
+}
+
+void RegisterDemoComponents() {
+  using engine::RegisterComponent;
+  using engine::TypeBuilder;
+  RegisterComponent<StreetWalker>("StreetWalker", [](TypeBuilder<StreetWalker>& t) {
+    t.Field("speed", &StreetWalker::speed)
+        .Field("minX", &StreetWalker::minX)
+        .Field("maxX", &StreetWalker::maxX)
+        .Field("turnTime", &StreetWalker::turnTime);
+  });
+  RegisterComponent<StreetCar>("StreetCar", [](TypeBuilder<StreetCar>& t) {
+    t.Field("speed", &StreetCar::speed).Field("minX", &StreetCar::minX).Field("maxX", &StreetCar::maxX);
+  });
+}
+
+}  // namespace app

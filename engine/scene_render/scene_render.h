@@ -1,0 +1,106 @@
+// Scene -> RenderFrame: what a window shows of the world each frame.
+//
+// Promises:
+// - Handedness: the world is left-handed (+Z forward), the renderer
+//   right-handed (its camera looks down -Z). Every pose goes through
+//   M_rh = S * M_lh * S with S = diag(1, 1, -1): points and directions get z
+//   negated; the unit primitives are symmetric in z, so they keep their shape
+//   and their winding; the camera's +Z forward becomes the renderer's -Z.
+// - Camera: the main camera (Camera::main()) gives the view, the vertical
+//   field of view and the clip planes. Without one no 3D is drawn (sky only);
+//   the UI still is. Orthographic cameras are drawn in perspective (warned once).
+// - Meshes: every enabled MeshRenderer on an active object, with its object's
+//   world matrix, colour, texture (by name, see SceneRenderer) and repeat.
+//   Fully transparent ones and those whose bounding sphere is outside the view
+//   are left out.
+// - Light: the first enabled Light on an active object, in hierarchy order:
+//   direction and colour x intensity. Without one the scene has ambient light only.
+// - RenderSettings::Active gives sky, ambient and fog; RenderFrame's defaults without one.
+// - Particles: every live particle as a small sphere of its size and colour
+//   (at most maxParticles).
+// - Debug lines: those the world's DebugDraw subsystem holds.
+// - Lens: an enabled LensEffect on the main camera's object turns on the post effect.
+// - UI: engine/ui's draw list of every canvas, back to front, one renderer
+//   command per run of the same texture and clip. Sprite quads take their UVs
+//   in the sprite atlas; sprites with a border are drawn nine-sliced (corners
+//   kept at border x canvas scale pixels); unknown sprites draw as plain colour
+//   (warned once per name); text uses kFontTexture, which must be ui::UiFont().
+// - frame.imgui is left to the caller.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/fx/particle_system.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/world.h"
+#include "engine/scene_render/sprite_set.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace engine::render {
+
+// The conversion of one pose, exposed for tests and tools.
+glm::mat4 ToRightHanded(const glm::mat4& leftHanded);
+glm::vec3 ToRightHanded(const glm::vec3& leftHandedPoint);
+
+// Fills frames from a world; knows nothing of GL, so it runs headless.
+class SceneFrameBuilder {
+ public:
+  // MeshRenderer texture name -> texture; unset: everything plain colour.
+  std::function<TextureId(const std::string&)> meshTexture;
+  TextureId spriteTexture = kWhiteTexture;  // the atlas below, on the GPU
+  const SpriteAtlas* atlas = nullptr;       // sprite UVs and borders; null: sprites draw plain
+  std::size_t maxParticles = 4096;
+
+  struct Counts {
+    int meshes = 0;     // MeshRenderers seen
+    int culled = 0;     // of which outside the view
+    int particles = 0;  // drawn
+  };
+
+  // `screen` is the drawable size in pixels (Screen::width() x height()).
+  void Build(World& world, glm::vec2 screen, RenderFrame& frame);
+  const Counts& counts() const { return counts_; }
+
+ private:
+  void AddUi(World& world, glm::vec2 screen, UiDrawList& out);
+  void AddSliced(const ui::UIVertex* quad, const AtlasSprite& s, float scale, const std::optional<UiRect>& clip,
+                 UiDrawList& out);
+
+  Counts counts_;
+  std::vector<ParticleVertex> particles_;
+  ui::UiDrawList ui_;
+  std::unordered_set<std::string> warned_;
+  bool warnedOrtho_ = false;
+};
+
+// The builder wired to a renderer: uploads the sprite atlas and registers the
+// sprites with engine/ui, shares the UI font's atlas, and makes MeshRenderer
+// textures on first use: the painted set (MakeSurfaceTexture), else
+// assets/textures/NAME.png, else plain colour (warned once).
+class SceneRenderer {
+ public:
+  SceneRenderer(Renderer& renderer, std::string assetsDir);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  void Build(World& world, glm::vec2 screen, RenderFrame& frame) { builder_.Build(world, screen, frame); }
+  const SceneFrameBuilder& builder() const { return builder_; }
+
+ private:
+  TextureId MeshTexture(const std::string& name);
+
+  Renderer& renderer_;
+  std::string assetsDir_;
+  SpriteAtlas atlas_;
+  SceneFrameBuilder builder_;
+  std::unordered_map<std::string, TextureId> textures_;
+};
+
+}  // namespace engine::render

@@ -1,5 +1,6 @@
 #include "engine/render/primitive_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -9,8 +10,13 @@ namespace engine::render {
 
 namespace {
 
-constexpr int kSegments = 16;  // around the Y axis
-constexpr int kRings = 10;     // pole to pole on a sphere
+// Segments around the Y axis and rings pole to pole, per level of detail. Both
+// stay multiples that hit the equator and the four axis directions exactly, so
+// every level has the same extent.
+struct Detail {
+  int segments, rings;
+};
+constexpr Detail kDetails[kPrimitiveDetails] = {{16, 10}, {12, 6}, {8, 4}};
 
 void Quad(MeshData& m, std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
   m.indices.insert(m.indices.end(), {a, b, c, c, d, a});
@@ -39,20 +45,20 @@ MeshData Box() {
 }
 
 // A ring of vertices at height y with radius r and the given normal tilt.
-void Ring(MeshData& m, float y, float r, float normal_y, float v) {
+void Ring(MeshData& m, int segments, float y, float r, float normal_y, float v) {
   const float nr = std::sqrt(std::max(0.0f, 1 - normal_y * normal_y));
-  for (int s = 0; s <= kSegments; ++s) {
-    const float a = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+  for (int s = 0; s <= segments; ++s) {
+    const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
     const float cx = std::sin(a), cz = std::cos(a);
-    m.vertices.push_back({{r * cx, y, r * cz}, {nr * cx, normal_y, nr * cz}, {static_cast<float>(s) / kSegments, v}});
+    m.vertices.push_back({{r * cx, y, r * cz}, {nr * cx, normal_y, nr * cz}, {static_cast<float>(s) / static_cast<float>(segments), v}});
   }
 }
 
 // Joins consecutive rings [first_ring, first_ring + rings) into a band.
-void Band(MeshData& m, std::uint16_t first, int rings) {
-  const int stride = kSegments + 1;
+void Band(MeshData& m, int segments, std::uint16_t first, int rings) {
+  const int stride = segments + 1;
   for (int r = 0; r + 1 < rings; ++r) {
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
       const auto top = static_cast<std::uint16_t>(first + r * stride + s);
       const auto bottom = static_cast<std::uint16_t>(top + stride);
       Quad(m, bottom, static_cast<std::uint16_t>(bottom + 1), static_cast<std::uint16_t>(top + 1), top);
@@ -62,49 +68,49 @@ void Band(MeshData& m, std::uint16_t first, int rings) {
 
 // A sphere of radius r split at its equator, the halves pushed apart by
 // `half_gap` (0 for a sphere, the straight part for a capsule).
-MeshData Rounded(float radius, float half_gap) {
+MeshData Rounded(float radius, float half_gap, Detail d) {
   MeshData m;
   const std::uint16_t first = Index(m);
   const float total = 2 * (radius + half_gap);
   int rings = 0;
-  for (int i = 0; i <= kRings; ++i) {
-    const float phi = glm::pi<float>() * static_cast<float>(i) / kRings;  // 0 at the top
+  for (int i = 0; i <= d.rings; ++i) {
+    const float phi = glm::pi<float>() * static_cast<float>(i) / static_cast<float>(d.rings);  // 0 at the top
     const float ny = std::cos(phi);
-    const float y = radius * ny + (i <= kRings / 2 ? half_gap : -half_gap);
-    Ring(m, y, radius * std::sin(phi), ny, 0.5f - y / total);
+    const float y = radius * ny + (i <= d.rings / 2 ? half_gap : -half_gap);
+    Ring(m, d.segments, y, radius * std::sin(phi), ny, 0.5f - y / total);
     ++rings;
-    if (half_gap > 0 && i == kRings / 2) {
+    if (half_gap > 0 && i == d.rings / 2) {
       // The straight part: a second equator ring lower down.
-      Ring(m, -half_gap, radius, 0, 0.5f + half_gap / total);
+      Ring(m, d.segments, -half_gap, radius, 0, 0.5f + half_gap / total);
       ++rings;
     }
   }
-  Band(m, first, rings);
+  Band(m, d.segments, first, rings);
   return m;
 }
 
-void Cap(MeshData& m, float y, float ny) {
+void Cap(MeshData& m, int segments, float y, float ny) {
   const std::uint16_t center = Index(m);
   m.vertices.push_back({{0, y, 0}, {0, ny, 0}, {0.5f, 0.5f}});
-  for (int s = 0; s <= kSegments; ++s) {
-    const float a = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+  for (int s = 0; s <= segments; ++s) {
+    const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
     m.vertices.push_back({{0.5f * std::sin(a), y, 0.5f * std::cos(a)}, {0, ny, 0}, {0.5f + 0.5f * std::sin(a), 0.5f - 0.5f * std::cos(a)}});
   }
-  for (int s = 0; s < kSegments; ++s) {
+  for (int s = 0; s < segments; ++s) {
     const auto a = static_cast<std::uint16_t>(center + 1 + s), b = static_cast<std::uint16_t>(a + 1);
     if (ny > 0) m.indices.insert(m.indices.end(), {center, a, b});
     else m.indices.insert(m.indices.end(), {center, b, a});
   }
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(Detail d) {
   MeshData m;
   const std::uint16_t first = Index(m);
-  Ring(m, 1, 0.5f, 0, 0);
-  Ring(m, -1, 0.5f, 0, 1);
-  Band(m, first, 2);
-  Cap(m, 1, 1);
-  Cap(m, -1, -1);
+  Ring(m, d.segments, 1, 0.5f, 0, 0);
+  Ring(m, d.segments, -1, 0.5f, 0, 1);
+  Band(m, d.segments, first, 2);
+  Cap(m, d.segments, 1, 1);
+  Cap(m, d.segments, -1, -1);
   return m;
 }
 
@@ -131,15 +137,20 @@ MeshData Plane() {
 
 }  // namespace
 
-MeshData BuildPrimitive(Primitive primitive) {
+MeshData BuildPrimitive(Primitive primitive, int detail) {
+  const Detail d = kDetails[std::clamp(detail, 0, kPrimitiveDetails - 1)];
   switch (primitive) {
     case Primitive::Box: return Box();
-    case Primitive::Sphere: return Rounded(0.5f, 0);
-    case Primitive::Capsule: return Rounded(0.5f, 0.5f);
-    case Primitive::Cylinder: return Cylinder();
+    case Primitive::Sphere: return Rounded(0.5f, 0, d);
+    case Primitive::Capsule: return Rounded(0.5f, 0.5f, d);
+    case Primitive::Cylinder: return Cylinder(d);
     case Primitive::Plane: return Plane();
   }
   return Box();
+}
+
+bool HasDetailLevels(Primitive primitive) {
+  return primitive == Primitive::Sphere || primitive == Primitive::Capsule || primitive == Primitive::Cylinder;
 }
 
 }  // namespace engine::render

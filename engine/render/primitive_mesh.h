@@ -2,7 +2,9 @@
 //
 // Promises: CPU-side data only, counter-clockwise front faces, outward unit
 // normals, 16-bit indices. Low-poly on purpose: the game's look and a phone's
-// vertex budget both want few triangles.
+// vertex budget both want few triangles. The round shapes (sphere, capsule,
+// cylinder) come in kPrimitiveDetails levels, 0 the finest, all of the same
+// extent; the renderer picks one per instance by its size on screen.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,9 @@ struct MeshData {
   int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
 };
 
-MeshData BuildPrimitive(Primitive primitive);
+inline constexpr int kPrimitiveDetails = 3;
+
+MeshData BuildPrimitive(Primitive primitive, int detail = 0);
+bool HasDetailLevels(Primitive primitive);
 
 }  // namespace engine::render

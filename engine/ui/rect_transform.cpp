@@ -57,13 +57,15 @@ Vec2 RectTransform::SyncPosition(Vec2 ref) {
   const Vec3 lp = t.localPosition();
   Vec2 cur{lp.x, lp.y};
   if (synced_ && cur == lastLocal_ && ref == lastRef_) return cur;
-  if (!synced_) {
-    cur = ref + anchoredPosition_;  // the authored value places it the first time
-  } else if (cur != lastLocal_) {
-    anchoredPosition_ = cur - ref;  // something moved the transform: it wins
+  Vec2& ap = anchoredPosition_.value;
+  if (!synced_ && anchoredPosition_.authored) {
+    cur = ref + ap;  // the value from the file places it the first time
+  } else if (!synced_ || cur != lastLocal_) {
+    ap = cur - ref;  // something moved the transform: it wins
   } else {
-    cur = ref + anchoredPosition_;  // the parent's rectangle changed: follow the anchors
+    cur = ref + ap;  // the parent's rectangle changed: follow the anchors
   }
+  anchoredPosition_.authored = false;
   if (cur.x != lp.x || cur.y != lp.y) t.SetLocalPosition({cur.x, cur.y, lp.z});
   lastLocal_ = cur;
   lastRef_ = ref;
@@ -88,13 +90,14 @@ void RectTransform::Awake() {
 }
 
 Vec2 RectTransform::anchoredPosition() {
-  if (DrivingCanvas(gameObject())) return anchoredPosition_;
+  if (DrivingCanvas(gameObject())) return anchoredPosition_.value;
   SyncPosition(LiveReference());
-  return anchoredPosition_;
+  return anchoredPosition_.value;
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
-  anchoredPosition_ = p;
+  anchoredPosition_.value = p;
+  anchoredPosition_.authored = false;
   if (DrivingCanvas(gameObject())) return;
   const Vec2 ref = LiveReference();
   const Vec3 lp = transform().localPosition();

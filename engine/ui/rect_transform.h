@@ -14,9 +14,10 @@
 // - When the parent's rectangle changes (another screen size) and nothing moved
 //   the transform since the last layout, the element keeps its anchoredPosition:
 //   it stays glued to its anchors. A moved transform always wins.
-// - The anchoredPosition from a scene file is applied once, when the element
-//   first lays out (at Awake); it replaces x and y of the object's "position"
-//   (z is kept).
+// - An anchoredPosition read from a scene or prefab file is applied once, when
+//   the element first lays out (at Awake); it replaces x and y of the object's
+//   "position" (z is kept). Elements made in code, and copies of elements that
+//   had laid out, start where their transform is.
 // - Rotation and scale of the Transform act about the pivot, for drawing and hits.
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
@@ -26,6 +27,13 @@
 namespace engine::ui {
 
 class Canvas;
+
+// The anchoredPosition as stored: `authored` while a value read from a file
+// still waits to place the element.
+struct AnchoredPosition {
+  Vec2 value{0, 0};
+  bool authored = false;
+};
 
 class RectTransform final : public Component {
  public:
@@ -76,10 +84,24 @@ class RectTransform final : public Component {
  private:
   Vec2 LiveReference() const;
 
-  Vec2 anchoredPosition_{0, 0};
+  AnchoredPosition anchoredPosition_;
   Vec2 lastLocal_{0, 0};
   Vec2 lastRef_{0, 0};
   bool synced_ = false;
 };
 
 }  // namespace engine::ui
+
+namespace engine {
+
+template <>
+struct FieldTraits<ui::AnchoredPosition, void> {
+  static bool FromJson(const Json& j, ui::AnchoredPosition& m, RefResolver&, std::string& err) {
+    m.authored = true;
+    return FieldFromJson(j, m.value, err);
+  }
+  static Json ToJson(const ui::AnchoredPosition& m) { return FieldToJson(m.value); }
+  static void Remap(ui::AnchoredPosition&, const RefRemapper&) {}
+};
+
+}  // namespace engine

@@ -125,6 +125,13 @@ TEST_F(LayoutTest, SceneAnchoredPositionReplacesThePositionOnce) {
   // The anchor is the canvas's bottom-left corner, 540 x 960 units from its pivot.
   EXPECT_EQ(a->transform().localPosition(), Vec3(10 - 540, 20 - 960, 7));
   ExpectRect(a->GetComponent<RectTransform>()->screenRect(), -10, 0, 40, 40, "from the scene");
+  // A copy of a live element starts where its transform puts it, also when placed.
+  Object* c = world().Find("C");
+  Object* copy = world().Instantiate(a, c);
+  EXPECT_EQ(copy->transform().localPosition(), a->transform().localPosition());
+  Object* placed = world().Instantiate(a, {100, 200, 0}, engine::Quat(1, 0, 0, 0), c);
+  EXPECT_EQ(placed->transform().position(), Vec3(100, 200, 0));
+  EXPECT_EQ(placed->GetComponent<RectTransform>()->anchoredPosition(), Vec2(100, 200));
 }
 
 // The same layout seen through every canvas mode lands on the same pixels.

@@ -93,15 +93,19 @@ class WindowPresenter : public Presenter {
     wc.fullscreen = opts.fullscreen;
     wc.gles = opts.gles;
     wc.vsync = opts.vsync;
+    if (getenv("SF_PROF")) fprintf(stderr, "open at %.1f\n", MsSince(kProcessStart, Clock::now()));
     window_ = Window::Create(wc, &error);
+    if (getenv("SF_PROF")) fprintf(stderr, "window at %.1f\n", MsSince(kProcessStart, Clock::now()));
     if (!window_) return false;
     engine::render::RendererConfig rc;
     rc.msaa_samples = opts.msaa;
     renderer_ = Renderer::Create(*window_, rc, &error);
     if (!renderer_) return false;
+    if (getenv("SF_PROF")) fprintf(stderr, "renderer at %.1f\n", MsSince(kProcessStart, Clock::now()));
     scene_ = std::make_unique<engine::render::SceneRenderer>(*renderer_, eng.assetsDir());
     engine_ = &eng;
-    frame_.imgui = [this] { engine_->world().DispatchOnGUI(); };
+    if (getenv("SF_PROF")) fprintf(stderr, "scene renderer at %.1f\n", MsSince(kProcessStart, Clock::now()));
+    if (!getenv("SF_NOIMGUI")) frame_.imgui = [this] { engine_->world().DispatchOnGUI(); };
     describe_ = renderer_->Describe() + (opts.gles ? ", OpenGL ES 3.0" : ", OpenGL 3.3 core") + ", MSAA " +
                 std::to_string(opts.msaa) + (opts.vsync ? ", vsync" : ", no vsync");
     engine::LogInfo("window: " + describe_);
@@ -153,6 +157,7 @@ class WindowPresenter : public Presenter {
       return !shot;
     }
     const auto t0 = Clock::now();
+    if (getenv("SF_PROF") && drawn_ == 0) fprintf(stderr, "first draw at %.1f\n", MsSince(kProcessStart, t0));
     scene_->Build(engine_->world(), glm::vec2(size), frame_);
     const auto tb = Clock::now();
     renderer_->Render(frame_);

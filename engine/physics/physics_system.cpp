@@ -64,6 +64,13 @@ void PhysicsSystem::SetGravity(const Vec3& g) {
 
 // --- membership -----------------------------------------------------------------
 
+// The first collider on the Rigidbody's own object, else the first one below it.
+Collider* PhysicsSystem::PickPrimary(const Rigidbody& rb) {
+  for (Collider* o : rb.attached_)
+    if (o->gameObject() == rb.gameObject()) return o;
+  return rb.attached_.empty() ? nullptr : rb.attached_.front();
+}
+
 void PhysicsSystem::Adopt(World& world) {
   if (adopted_) return;
   adopted_ = true;
@@ -86,13 +93,7 @@ void PhysicsSystem::Unregister(Collider& c) {
     c.rb_ = nullptr;
     std::erase(rb->attached_, &c);
     if (rb->primary_ == &c) {
-      rb->primary_ = nullptr;
-      for (Collider* o : rb->attached_)
-        if (o->gameObject() == rb->gameObject()) {
-          rb->primary_ = o;
-          break;
-        }
-      if (!rb->primary_ && !rb->attached_.empty()) rb->primary_ = rb->attached_.front();
+      rb->primary_ = PickPrimary(*rb);
       if (rb->primary_) Build(*rb->primary_);
     }
   }
@@ -117,13 +118,7 @@ void PhysicsSystem::Refresh(Collider& c, Pose* framePose) {
 
   std::vector<Collider*> touched;
   auto repick = [&touched](Rigidbody& rb) {
-    Collider* best = nullptr;
-    for (Collider* o : rb.attached_)
-      if (o->gameObject() == rb.gameObject()) {
-        best = o;
-        break;
-      }
-    if (!best && !rb.attached_.empty()) best = rb.attached_.front();
+    Collider* best = PickPrimary(rb);
     if (best == rb.primary_) return;
     if (rb.primary_) touched.push_back(rb.primary_);
     rb.primary_ = best;

@@ -59,6 +59,7 @@ class PhysicsSystem final : public Subsystem {
 
  private:
   struct Notice;
+  static Collider* PickPrimary(const Rigidbody& rb);
   void Adopt(World& world);
   void Refresh(Collider& c, Pose* framePose);
   void Sync(bool full);

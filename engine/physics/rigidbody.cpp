@@ -8,7 +8,10 @@ namespace engine {
 
 Rigidbody::~Rigidbody() {
   // OnDestroy has normally unlinked everything; never reach into a dying object here.
-  for (Collider* c : attached_) c->rb_ = nullptr;
+  for (Collider* c : attached_) {
+    c->rb_ = nullptr;
+    c->frame_ = c->gameObject();
+  }
 }
 
 void Rigidbody::OnEnable() {

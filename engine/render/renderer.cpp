@@ -101,6 +101,7 @@ struct LineVertex {
 // A run of instances drawn with one call.
 struct Batch {
   Primitive primitive;
+  int detail;
   TextureId texture;
   bool mirrored;  // negative scale flips the winding
   std::size_t first, count;
@@ -125,7 +126,7 @@ struct Renderer::Impl {
   bool gles = false;
 
   Program mesh, line, copy, lens, ui;
-  std::array<PrimitiveBuffers, kPrimitiveCount> primitives{};
+  std::array<PrimitiveBuffers, kPrimitiveCount * kPrimitiveDetails> primitives{};
   GLuint instance_vbo = 0, line_vao = 0, line_vbo = 0, ui_vao = 0, ui_vbo = 0, empty_vao = 0;
   std::size_t instance_capacity = 0, line_capacity = 0, ui_capacity = 0;
 
@@ -147,6 +148,8 @@ struct Renderer::Impl {
 
   // Scratch kept between frames to avoid reallocating.
   std::vector<std::size_t> order;
+  std::vector<int> details;
+  std::vector<float> distances;
   std::vector<Instance> instances;
   std::vector<Batch> batches;
   std::vector<LineVertex> line_vertices;
@@ -161,10 +164,14 @@ struct Renderer::Impl {
     }
     DestroyTargets();
     for (auto& [id, t] : textures) gl::DeleteTextures(1, &t.id);
-    for (auto& p : primitives) {
-      gl::DeleteVertexArrays(1, &p.vao);
-      gl::DeleteBuffers(1, &p.vbo);
-      gl::DeleteBuffers(1, &p.ibo);
+    for (int i = 0; i < kPrimitiveCount; ++i) {
+      for (int d = 0; d < kPrimitiveDetails; ++d) {
+        if (d > 0 && !HasDetailLevels(static_cast<Primitive>(i))) continue;
+        PrimitiveBuffers& p = Buffers(static_cast<Primitive>(i), d);
+        gl::DeleteVertexArrays(1, &p.vao);
+        gl::DeleteBuffers(1, &p.vbo);
+        gl::DeleteBuffers(1, &p.ibo);
+      }
     }
     const GLuint buffers[] = {instance_vbo, line_vbo, ui_vbo};
     gl::DeleteBuffers(3, buffers);
@@ -182,7 +189,8 @@ struct Renderer::Impl {
       return false;
     }
     gl::GenBuffers(1, &instance_vbo);
-    for (int i = 0; i < kPrimitiveCount; ++i) CreatePrimitive(static_cast<Primitive>(i));
+    for (int i = 0; i < kPrimitiveCount; ++i)
+      for (int d = 0; d < kPrimitiveDetails; ++d) CreatePrimitive(static_cast<Primitive>(i), d);
 
     gl::GenVertexArrays(1, &line_vao);
     gl::GenBuffers(1, &line_vbo);
@@ -216,9 +224,17 @@ struct Renderer::Impl {
     return gl::GetError() == GL_NO_ERROR;
   }
 
-  void CreatePrimitive(Primitive kind) {
-    const MeshData data = BuildPrimitive(kind);
-    PrimitiveBuffers& p = primitives[static_cast<int>(kind)];
+  PrimitiveBuffers& Buffers(Primitive kind, int detail) {
+    return primitives[static_cast<std::size_t>(static_cast<int>(kind) * kPrimitiveDetails + detail)];
+  }
+
+  void CreatePrimitive(Primitive kind, int detail) {
+    if (detail > 0 && !HasDetailLevels(kind)) {
+      Buffers(kind, detail) = Buffers(kind, 0);  // shared, deleted once
+      return;
+    }
+    const MeshData data = BuildPrimitive(kind, detail);
+    PrimitiveBuffers& p = Buffers(kind, detail);
     p.index_count = static_cast<GLsizei>(data.indices.size());
     gl::GenVertexArrays(1, &p.vao);
     gl::GenBuffers(1, &p.vbo);
@@ -367,23 +383,51 @@ struct Renderer::Impl {
 
   static bool Mirrored(const MeshDraw& d) { return glm::determinant(glm::mat3(d.model)) < 0; }
 
-  // Opaque draws grouped by state; blended ones after them, farthest first.
-  void BuildBatches(const RenderFrame& frame, std::size_t& opaque_batches) {
+  // Radius of the sphere around each unit primitive.
+  static float UnitRadius(Primitive p) {
+    switch (p) {
+      case Primitive::Box: return 0.8661f;
+      case Primitive::Sphere: return 0.5f;
+      case Primitive::Capsule: return 1.0f;
+      case Primitive::Cylinder: return 1.1181f;
+      case Primitive::Plane: return 7.0711f;
+    }
+    return 1;
+  }
+
+  // Coarser round shapes where they are small on screen: a few pixels of
+  // radius cannot show sixteen segments, and vertices are what a software or
+  // phone GPU runs short of.
+  static int DetailFor(const MeshDraw& d, float distance, float pixels_per_unit_at_1m) {
+    if (!HasDetailLevels(d.primitive)) return 0;
+    const glm::mat3 m(d.model);
+    const float r = UnitRadius(d.primitive) * std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+    if (distance <= r) return 0;
+    const float pixels = r / distance * pixels_per_unit_at_1m;
+    return pixels >= 24 ? 0 : pixels >= 8 ? 1 : 2;
+  }
+
+  // Opaque draws grouped by state, nearest first inside each group so the depth
+  // test rejects hidden pixels early; blended ones after them, farthest first.
+  void BuildBatches(const RenderFrame& frame, float viewport_height, std::size_t& opaque_batches) {
     const auto& meshes = frame.meshes;
+    const glm::vec3 eye = glm::vec3(glm::inverse(frame.camera.ViewMatrix())[3]);
+    const float pixels_per_unit = viewport_height * 0.5f / std::tan(glm::radians(frame.camera.fov_degrees) * 0.5f);
+    distances.resize(meshes.size());
+    details.resize(meshes.size());
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
+      distances[i] = glm::length(glm::vec3(meshes[i].model[3]) - eye);
+      details[i] = DetailFor(meshes[i], distances[i], pixels_per_unit);
+    }
     order.resize(meshes.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     const auto opaque_end = std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return meshes[i].color.a >= 1.0f; });
     auto key = [&](std::size_t i) {
       const MeshDraw& d = meshes[i];
-      return std::tuple(static_cast<int>(d.primitive), d.texture, Mirrored(d));
+      return std::tuple(static_cast<int>(d.primitive), details[i], d.texture, Mirrored(d), distances[i], i);
     };
-    std::stable_sort(order.begin(), opaque_end, [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
-    const glm::vec3 eye = glm::vec3(glm::inverse(frame.camera.ViewMatrix())[3]);
-    auto distance2 = [&](std::size_t i) {
-      const glm::vec3 d = glm::vec3(meshes[i].model[3]) - eye;
-      return glm::dot(d, d);
-    };
-    std::stable_sort(opaque_end, order.end(), [&](std::size_t a, std::size_t b) { return distance2(a) > distance2(b); });
+    std::sort(order.begin(), opaque_end, [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+    std::stable_sort(opaque_end, order.end(), [&](std::size_t a, std::size_t b) { return distances[a] > distances[b]; });
 
     instances.clear();
     batches.clear();
@@ -391,23 +435,29 @@ struct Renderer::Impl {
     opaque_batches = 0;
     for (std::size_t k = 0; k < order.size(); ++k) {
       const MeshDraw& d = meshes[order[k]];
+      const int detail = details[order[k]];
       instances.push_back(MakeInstance(d));
       const bool mirrored = Mirrored(d);
-      // A blended run may not continue across the opaque boundary.
+      // A blended run may not continue across the opaque boundary. Blended draws
+      // come in distance order, so their runs take the finest detail among them
+      // rather than break at every change.
+      const bool blended = k >= n_opaque;
       const bool joins = !batches.empty() && k != n_opaque && batches.back().primitive == d.primitive &&
-                         batches.back().texture == d.texture && batches.back().mirrored == mirrored;
+                         (blended || batches.back().detail == detail) && batches.back().texture == d.texture &&
+                         batches.back().mirrored == mirrored;
       if (joins) {
         ++batches.back().count;
+        batches.back().detail = std::min(batches.back().detail, detail);
       } else {
-        batches.push_back({d.primitive, d.texture, mirrored, k, 1});
+        batches.push_back({d.primitive, detail, d.texture, mirrored, k, 1});
         if (k < n_opaque) ++opaque_batches;
       }
     }
   }
 
-  void DrawMeshes(const RenderFrame& frame, const glm::mat4& view_proj, const glm::vec3& eye) {
+  void DrawMeshes(const RenderFrame& frame, const glm::mat4& view_proj, const glm::vec3& eye, float viewport_height) {
     std::size_t opaque_batches = 0;
-    BuildBatches(frame, opaque_batches);
+    BuildBatches(frame, viewport_height, opaque_batches);
     if (batches.empty()) return;
     StreamBuffer(GL_ARRAY_BUFFER, instance_vbo, instance_capacity, instances.data(), instances.size() * sizeof(Instance));
 
@@ -431,7 +481,7 @@ struct Renderer::Impl {
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
       }
-      const PrimitiveBuffers& p = primitives[static_cast<int>(batch.primitive)];
+      const PrimitiveBuffers& p = Buffers(batch.primitive, batch.detail);
       gl::BindVertexArray(p.vao);
       PointInstances(batch.first);
       gl::BindTexture(GL_TEXTURE_2D, TextureFor(batch.texture).id);
@@ -595,7 +645,7 @@ struct Renderer::Impl {
     const glm::mat4 view = frame.camera.ViewMatrix();
     const glm::mat4 view_proj = frame.camera.Projection(static_cast<float>(size.x) / static_cast<float>(size.y)) * view;
     const glm::vec3 eye = glm::vec3(glm::inverse(view)[3]);
-    DrawMeshes(frame, view_proj, eye);
+    DrawMeshes(frame, view_proj, eye, static_cast<float>(size.y));
     DrawLines(frame, view_proj);
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_DEPTH_TEST);

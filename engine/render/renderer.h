@@ -2,7 +2,8 @@
 //
 // Promises:
 // - One frame is: the 3D pass (meshes batched per primitive and texture into
-//   instanced draws, then blended meshes back to front, then debug lines) into
+//   instanced draws, nearest first; round shapes a few pixels across use a
+//   coarser mesh; then blended meshes back to front, then debug lines) into
 //   an offscreen multisampled target; the post effect (the lens when asked,
 //   else a plain copy) onto the window; the UI draw list, one draw per command;
 //   the Dear ImGui pass. Render() leaves the image in the back buffer;

@@ -6,9 +6,9 @@
 //   larger) and, with wholeNumbers, rounded to the nearest whole number (halves
 //   away from zero). Setting a value that clamps to the current one notifies
 //   nobody; any other change raises onValueChanged(value) once.
-// - The fill rectangle's anchors and the handle's anchors follow the value
-//   along `direction` (Unity-style slider layout); a finger down on the slider
-//   jumps the value to it and dragging follows the finger, while interactable.
+// - The fill rectangle's anchors span from the start edge to the value and the
+//   handle's anchors sit at the value, along `direction`. While interactable, a
+//   finger down on the slider jumps the value there and dragging follows it.
 // - The value from a scene file is clamped when the slider wakes, without notice.
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"

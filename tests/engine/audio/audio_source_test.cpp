@@ -122,6 +122,16 @@ TEST_F(AudioScene, PlayStopLoopAndMuteAreRecordedOnTheGameClock) {
   EXPECT_NEAR(rec[1].muteChanges[1].first, tUnmute, 1e-4);
   EXPECT_FALSE(rec[1].muteChanges[1].second);
   EXPECT_TRUE(errors_.empty());
+
+  // While the app is paused sources hold where they are.
+  gun->SetLoop(false);
+  gun->Play();
+  eng_->SetPaused(true);
+  Run(1.0);
+  EXPECT_TRUE(gun->isPlaying());
+  eng_->SetPaused(false);
+  Run(0.6);
+  EXPECT_FALSE(gun->isPlaying());
 }
 
 TEST_F(AudioScene, PlayOnAwakeDisableAndDestroy) {

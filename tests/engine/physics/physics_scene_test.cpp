@@ -138,6 +138,8 @@ TEST_F(PhysicsScene, MovedCollidersAreHitWhereTheirObjectsNowAre) {
     const char* name;
     bool rigidbody;  // kinematic Rigidbody, or none (static scenery that moves)
   };
+  // No physics step at all: the frame start alone brings colliders up to date.
+  eng_->time().fixedDeltaTime = 1000;
   for (const Case& k : {Case{"kinematic", true}, Case{"static", false}}) {
     SCOPED_TRACE(k.name);
     Object* o = Box("Mover", {0, 0, 5});
@@ -354,6 +356,24 @@ TEST_F(PhysicsScene, SceneFilesSetColliderAndRigidbodyFields) {
   EXPECT_FALSE(Ray({0, 1.85f, 10}, {0, 0, 1}, 100, hit)) << "above the capsule's top";
   ASSERT_TRUE(Ray({3, 5, 0}, {0, -1, 0}, 100, hit));
   EXPECT_NEAR(hit.distance, 4.75f, 1e-3f);
+}
+
+TEST(PhysicsSystemLate, CollidersEnabledBeforeTheSystemJoinAtItsFirstFrame) {
+  const auto dir = std::filesystem::temp_directory_path() / ("sf-physics-late-" + std::to_string(std::random_device()()));
+  {
+    EngineConfig cfg;
+    cfg.dataDir = dir.string();
+    Engine eng(cfg);
+    Object* o = eng.world().CreateObject("Early");
+    o->transform().SetPosition({0, 0, 5});
+    o->AddComponent<BoxCollider>();
+    eng.AddSubsystem(std::make_unique<PhysicsSystem>());
+    eng.Frame(kFrame);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_EQ(hit.gameObject, o);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -28,43 +28,51 @@ TEST(PrimitiveMesh, ShapesHaveTheirSizesOutwardNormalsAndCounterClockwiseFaces) 
   const Case cases[] = {{Primitive::Box, {1, 1, 1}, true},      {Primitive::Sphere, {1, 1, 1}, true},
                         {Primitive::Capsule, {1, 2, 1}, true},  {Primitive::Cylinder, {1, 2, 1}, true},
                         {Primitive::Plane, {10, 0, 10}, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.kind));
-    const MeshData m = BuildPrimitive(c.kind);
-    ASSERT_FALSE(m.indices.empty());
-    ASSERT_EQ(m.indices.size() % 3, 0u);
-    EXPECT_LT(m.TriangleCount(), 1200) << "primitives stay low-poly";
-    Extent e;
-    for (const auto& v : m.vertices) {
-      e.min = glm::min(e.min, v.position);
-      e.max = glm::max(e.max, v.position);
-      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-    }
-    const glm::vec3 size = e.max - e.min;
-    for (int a = 0; a < 3; ++a) EXPECT_NEAR(size[a], c.size[a], 0.02f) << "axis " << a;
-    EXPECT_NEAR(glm::length(e.max + e.min), 0, 1e-4f) << "centred";
-
-    glm::vec3 signed_area_sum{0};
-    for (std::size_t i = 0; i < m.indices.size(); i += 3) {
-      ASSERT_LT(m.indices[i + 2], m.vertices.size());
-      const auto& a = m.vertices[m.indices[i]];
-      const auto& b = m.vertices[m.indices[i + 1]];
-      const auto& d = m.vertices[m.indices[i + 2]];
-      const glm::vec3 n = glm::cross(b.position - a.position, d.position - a.position);
-      signed_area_sum += n;
-      if (glm::length(n) < 1e-6f) continue;  // pole slivers
-      // The face turns the way its vertex normals point (counter-clockwise from outside)...
-      EXPECT_GT(glm::dot(n, a.normal + b.normal + d.normal), 0) << "triangle " << i / 3;
-      // ...and, for closed shapes, away from the centre.
-      if (c.closed) {
-        EXPECT_GT(glm::dot(n, a.position + b.position + d.position), 0) << "triangle " << i / 3;
+  for (int detail = 0; detail < kPrimitiveDetails; ++detail) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(static_cast<int>(c.kind));
+      SCOPED_TRACE(detail);
+      const MeshData m = BuildPrimitive(c.kind, detail);
+      if (detail > 0) {
+        const MeshData finer = BuildPrimitive(c.kind, detail - 1);
+        if (HasDetailLevels(c.kind)) EXPECT_LT(m.TriangleCount(), finer.TriangleCount()) << "coarser levels are cheaper";
+        else EXPECT_EQ(m.TriangleCount(), finer.TriangleCount());
       }
-    }
-    // A closed surface's area vectors cancel out; an open plane's add up to +Y.
-    if (c.closed) {
-      EXPECT_NEAR(glm::length(signed_area_sum), 0, 1e-3f);
-    } else {
-      EXPECT_GT(signed_area_sum.y, 0);
+      ASSERT_FALSE(m.indices.empty());
+      ASSERT_EQ(m.indices.size() % 3, 0u);
+      EXPECT_LT(m.TriangleCount(), 1200) << "primitives stay low-poly";
+      Extent e;
+      for (const auto& v : m.vertices) {
+        e.min = glm::min(e.min, v.position);
+        e.max = glm::max(e.max, v.position);
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+      }
+      const glm::vec3 size = e.max - e.min;
+      for (int a = 0; a < 3; ++a) EXPECT_NEAR(size[a], c.size[a], 0.02f) << "axis " << a;
+      EXPECT_NEAR(glm::length(e.max + e.min), 0, 1e-4f) << "centred";
+
+      glm::vec3 signed_area_sum{0};
+      for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+        ASSERT_LT(m.indices[i + 2], m.vertices.size());
+        const auto& a = m.vertices[m.indices[i]];
+        const auto& b = m.vertices[m.indices[i + 1]];
+        const auto& d = m.vertices[m.indices[i + 2]];
+        const glm::vec3 n = glm::cross(b.position - a.position, d.position - a.position);
+        signed_area_sum += n;
+        if (glm::length(n) < 1e-6f) continue;  // pole slivers
+        // The face turns the way its vertex normals point (counter-clockwise from outside)...
+        EXPECT_GT(glm::dot(n, a.normal + b.normal + d.normal), 0) << "triangle " << i / 3;
+        // ...and, for closed shapes, away from the centre.
+        if (c.closed) {
+          EXPECT_GT(glm::dot(n, a.position + b.position + d.position), 0) << "triangle " << i / 3;
+        }
+      }
+      // A closed surface's area vectors cancel out; an open plane's add up to +Y.
+      if (c.closed) {
+        EXPECT_NEAR(glm::length(signed_area_sum), 0, 1e-3f);
+      } else {
+        EXPECT_GT(signed_area_sum.y, 0);
+      }
     }
   }
 }

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The window's figures on Xvfb + llvmpipe (software GL) at 540x960: start-up to
+# the first presented frame, frame time of the demo street with and without
+# MSAA, draw calls and triangles, peak memory. Each setting runs RUNS times and
+# the medians are printed, with the machine's load before and after: software
+# rendering shares the CPU with whatever else runs.
+#
+#   bench/window_bench.sh [BUILD_DIR (default build)] [RUNS (default 5)] [FRAMES (default 600)]
+#
+# Needs a Release build (scripts/build) and xvfb-run (scripts/setup).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+runs=${2:-5}
+frames=${3:-600}
+bin="$build/sniperforge"
+[ -x "$bin" ] || { echo "window_bench: no $bin; run scripts/build first" >&2; exit 1; }
+
+median() { sort -n | awk '{v[NR]=$1} END {if (NR) print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+
+echo "window_bench: $(nproc) CPUs, load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+for msaa in 4 0; do
+  out="$data/msaa$msaa.txt"
+  : >"$out"
+  for ((i = 0; i < runs; i++)); do
+    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1080x1920x24" \
+      "$bin" --scene Demo --frames "$frames" --no-vsync --msaa "$msaa" --stats --data-dir "$data/d" 2>/dev/null >>"$out"
+  done
+  first=$(grep -o 'the first presented [0-9.]*' "$out" | awk '{print $4}' | median)
+  p50=$(grep 'frame time ms' "$out" | sed 's/.*p50 \([0-9.]*\).*/\1/' | median)
+  p95=$(grep 'frame time ms' "$out" | sed 's/.*p95 \([0-9.]*\).*/\1/' | median)
+  p99=$(grep 'frame time ms' "$out" | sed 's/.*p99 \([0-9.]*\).*/\1/' | median)
+  calls=$(grep 'per frame' "$out" | sed 's/per frame: \([0-9.]*\) draw.*/\1/' | median)
+  tris=$(grep 'per frame' "$out" | sed 's/.*calls, \([0-9]*\) triangles.*/\1/' | median)
+  mem=$(grep 'peak memory' "$out" | sed 's/peak memory: \([0-9.]*\) MB.*/\1/' | median)
+  printf 'MSAA %s: first frame presented %s ms after start; frame ms p50 %s p95 %s p99 %s; %s draw calls, %s triangles per frame; peak memory %s MB (medians of %d runs, %d frames each)\n' \
+    "$msaa" "$first" "$p50" "$p95" "$p99" "$calls" "$tris" "$mem" "$runs" "$frames"
+done
+echo "window_bench: load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

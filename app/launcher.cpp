@@ -276,7 +276,8 @@ int RunLauncher(int argc, char** argv) {
   cli.add_flag("--fullscreen", o.window.fullscreen, "Fullscreen window");
   cli.add_flag("--gles", o.window.gles, "OpenGL ES 3.0 context instead of OpenGL 3.3 core");
   cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
-  cli.add_option("--msaa", o.window.msaa, "Multisampling of the 3D pass: 0 (none), 2, 4 or 8 samples (default 4)")
+  cli.add_option("--msaa", o.window.msaa,
+                 "Multisampling of the 3D pass: 0 (none), 2, 4 or 8 samples (default 4, none on software GL)")
       ->check(CLI::IsMember({0, 2, 4, 8}));
   try {
     cli.parse(argc, argv);

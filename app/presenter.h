@@ -17,7 +17,7 @@ struct WindowOptions {
   bool fullscreen = false;
   bool gles = false;
   bool vsync = true;
-  int msaa = 4;  // samples of the 3D pass; 0 for none
+  int msaa = -1;  // samples of the 3D pass; 0 for none; -1: 4, or none on a software rasteriser
 };
 
 class Presenter {

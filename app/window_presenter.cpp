@@ -13,6 +13,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "engine/render/window.h"
 #include "engine/scene/engine.h"
 #include "engine/scene_render/scene_render.h"
+#include "engine/ui/ui_font.h"
 
 namespace app {
 
@@ -38,6 +40,18 @@ using engine::render::Window;
 const Clock::time_point kProcessStart = Clock::now();
 
 double MsSince(Clock::time_point t0, Clock::time_point t1) { return std::chrono::duration<double, std::milli>(t1 - t0).count(); }
+
+// Multisampling costs a software rasteriser more than it gives: it runs every
+// sample on the CPU.
+bool SoftwareGl() {
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const auto* name = get ? reinterpret_cast<const char*>(get(0x1F01 /* GL_RENDERER */)) : nullptr;
+  if (!name) return false;
+  const std::string s(name);
+  return s.find("llvmpipe") != std::string::npos || s.find("softpipe") != std::string::npos ||
+         s.find("SwiftShader") != std::string::npos;
+}
 
 // Frame times in 20 µs bins up to 250 ms: percentiles over a run of any length
 // in fixed memory.
@@ -87,6 +101,12 @@ class WindowPresenter : public Presenter {
   }
 
   bool Open(const WindowOptions& opts, engine::Engine& eng, std::string& error) override {
+    // The sprites and the UI font take a while to make and need no GL, so they
+    // are made while the window and its context come up.
+    auto assets = std::async(std::launch::async, [] {
+      engine::ui::UiFont();
+      return engine::render::BuildSpriteAtlas();
+    });
     engine::render::WindowConfig wc;
     wc.width = opts.width;
     wc.height = opts.height;
@@ -98,16 +118,16 @@ class WindowPresenter : public Presenter {
     if (getenv("SF_PROF")) fprintf(stderr, "window at %.1f\n", MsSince(kProcessStart, Clock::now()));
     if (!window_) return false;
     engine::render::RendererConfig rc;
-    rc.msaa_samples = opts.msaa;
+    rc.msaa_samples = opts.msaa >= 0 ? opts.msaa : SoftwareGl() ? 0 : 4;
     renderer_ = Renderer::Create(*window_, rc, &error);
     if (!renderer_) return false;
     if (getenv("SF_PROF")) fprintf(stderr, "renderer at %.1f\n", MsSince(kProcessStart, Clock::now()));
-    scene_ = std::make_unique<engine::render::SceneRenderer>(*renderer_, eng.assetsDir());
+    scene_ = std::make_unique<engine::render::SceneRenderer>(*renderer_, eng.assetsDir(), assets.get());
     engine_ = &eng;
     if (getenv("SF_PROF")) fprintf(stderr, "scene renderer at %.1f\n", MsSince(kProcessStart, Clock::now()));
     if (!getenv("SF_NOIMGUI")) frame_.imgui = [this] { engine_->world().DispatchOnGUI(); };
     describe_ = renderer_->Describe() + (opts.gles ? ", OpenGL ES 3.0" : ", OpenGL 3.3 core") + ", MSAA " +
-                std::to_string(opts.msaa) + (opts.vsync ? ", vsync" : ", no vsync");
+                std::to_string(rc.msaa_samples) + (opts.vsync ? ", vsync" : ", no vsync");
     engine::LogInfo("window: " + describe_);
     FollowSize();
     step_ = static_cast<DrawStep*>(eng.AddSubsystem(std::make_unique<DrawStep>(this)));

@@ -293,8 +293,38 @@ struct Renderer::Impl {
     const GLint wrap = o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (o.mipmaps) gl::GenerateMipmap(GL_TEXTURE_2D);
+    if (o.mipmaps) UploadMips(t, pixels);
     return t;
+  }
+
+  // Mip levels averaged here rather than by glGenerateMipmap: on software GL its
+  // first call builds a blit pipeline, a tenth of a second of start-up.
+  static void UploadMips(const Texture& t, const std::uint8_t* pixels) {
+    if (t.coverage) {
+      gl::GenerateMipmap(GL_TEXTURE_2D);
+      return;
+    }
+    std::vector<std::uint8_t> level(pixels, pixels + static_cast<std::size_t>(t.width) * t.height * 4), next;
+    int w = t.width, h = t.height;
+    for (GLint n = 1; w > 1 || h > 1; ++n) {
+      const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+      next.assign(static_cast<std::size_t>(nw) * nh * 4, 0);
+      for (int y = 0; y < nh; ++y) {
+        for (int x = 0; x < nw; ++x) {
+          for (int c = 0; c < 4; ++c) {
+            unsigned sum = 0;
+            for (int dy = 0; dy < 2; ++dy)
+              for (int dx = 0; dx < 2; ++dx)
+                sum += level[(static_cast<std::size_t>(std::min(2 * y + dy, h - 1)) * w + std::min(2 * x + dx, w - 1)) * 4 + c];
+            next[(static_cast<std::size_t>(y) * nw + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+          }
+        }
+      }
+      gl::TexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+      level.swap(next);
+      w = nw;
+      h = nh;
+    }
   }
 
   void SyncFont() {
@@ -734,7 +764,7 @@ bool Renderer::UpdateTexture(TextureId id, const std::uint8_t* rgba) {
   gl::BindTexture(GL_TEXTURE_2D, t.id);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  if (t.mipmaps) gl::GenerateMipmap(GL_TEXTURE_2D);
+  if (t.mipmaps) Impl::UploadMips(t, rgba);
   return true;
 }
 

@@ -266,8 +266,8 @@ void SceneFrameBuilder::AddSliced(const ui::UIVertex* quad, const AtlasSprite& s
   }
 }
 
-SceneRenderer::SceneRenderer(Renderer& renderer, std::string assetsDir)
-    : renderer_(renderer), assetsDir_(std::move(assetsDir)), atlas_(getenv("SF_NOATLAS") ? SpriteAtlas{} : BuildSpriteAtlas()) {
+SceneRenderer::SceneRenderer(Renderer& renderer, std::string assetsDir, SpriteAtlas atlas)
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)), atlas_(std::move(atlas)) {
   RegisterSprites(atlas_);
   builder_.spriteTexture = renderer_.CreateTexture(atlas_.image.width, atlas_.image.height, atlas_.image.pixels.data());
   atlas_.image = {};  // on the GPU now

@@ -85,7 +85,9 @@ class SceneFrameBuilder {
 // assets/textures/NAME.png, else plain colour (warned once).
 class SceneRenderer {
  public:
-  SceneRenderer(Renderer& renderer, std::string assetsDir);
+  // The atlas may be made beforehand (it needs no GL: a launcher paints it
+  // while the window opens).
+  SceneRenderer(Renderer& renderer, std::string assetsDir, SpriteAtlas atlas = BuildSpriteAtlas());
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;

@@ -18,6 +18,12 @@ using glm::vec3;
 using glm::vec4;
 using Sdf = std::function<float(vec2)>;  // signed distance in texels, negative inside
 
+// A distance field and the box outside which it is surely positive.
+struct Shape {
+  Sdf d;
+  vec2 lo, hi;
+};
+
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // Straight-alpha painting with antialiased coverage from a distance field.
@@ -30,9 +36,9 @@ class Painter {
     for (int i = 0; i < w * h; ++i) Set(i, vec4(background, alpha));
   }
 
-  // Paints `color` over what is there, where sdf < 0.
-  void Fill(const Sdf& sdf, vec4 color) {
-    Each(sdf, [&](int i, float cover) {
+  // Paints `color` over what is there, where the shape's distance < 0.
+  void Fill(const Shape& shape, vec4 color) {
+    Each(shape, [&](int i, float cover) {
       const vec4 d = Get(i);
       const float a = color.a * cover;
       const float out = a + d.a * (1 - a);
@@ -42,22 +48,41 @@ class Painter {
     });
   }
   // Makes the shape transparent, keeping the colour for the filter's sake.
-  void Erase(const Sdf& sdf) {
-    Each(sdf, [&](int i, float cover) {
+  void Erase(const Shape& shape) {
+    Each(shape, [&](int i, float cover) {
       vec4 d = Get(i);
       d.a *= 1 - cover;
       Set(i, d);
     });
   }
 
+  // Lays black of the given opacity over every texel.
+  template <class F>
+  void Shade(F&& alphaAt) {
+    for (int y = 0; y < img_.height; ++y) {
+      for (int x = 0; x < img_.width; ++x) {
+        const float a = alphaAt(vec2(x + 0.5f, y + 0.5f));
+        if (a <= 0) continue;
+        const int i = y * img_.width + x;
+        const vec4 d = Get(i);
+        const float out = a + d.a * (1 - a);
+        Set(i, vec4(vec3(d) * d.a * (1 - a) / std::max(out, 1e-6f), out));
+      }
+    }
+  }
+
   RgbaImage Take() { return std::move(img_); }
 
  private:
   template <class F>
-  void Each(const Sdf& sdf, F&& f) {
-    for (int y = 0; y < img_.height; ++y) {
-      for (int x = 0; x < img_.width; ++x) {
-        const float cover = Clamp01(0.5f - sdf({x + 0.5f, y + 0.5f}));
+  void Each(const Shape& shape, F&& f) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(shape.lo.x)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(shape.lo.y)) - 1);
+    const int x1 = std::min(img_.width, static_cast<int>(std::ceil(shape.hi.x)) + 1);
+    const int y1 = std::min(img_.height, static_cast<int>(std::ceil(shape.hi.y)) + 1);
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const float cover = Clamp01(0.5f - shape.d({x + 0.5f, y + 0.5f}));
         if (cover > 0) f(y * img_.width + x, cover);
       }
     }
@@ -78,30 +103,37 @@ vec4 Hex(unsigned rgb, float a = 1) {
   return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
 }
 
-Sdf Circle(vec2 c, float r) {
-  return [=](vec2 p) { return glm::length(p - c) - r; };
+Shape Circle(vec2 c, float r) {
+  return {[=](vec2 p) { return glm::length(p - c) - r; }, c - r, c + r};
 }
-Sdf Ring(vec2 c, float r, float halfWidth) {
-  return [=](vec2 p) { return std::abs(glm::length(p - c) - r) - halfWidth; };
+Shape Ring(vec2 c, float r, float halfWidth) {
+  return {[=](vec2 p) { return std::abs(glm::length(p - c) - r) - halfWidth; }, c - r - halfWidth, c + r + halfWidth};
 }
 // Axis-aligned box from corner a to corner b, corners rounded by r.
-Sdf Box(vec2 a, vec2 b, float r = 0) {
+Shape Box(vec2 a, vec2 b, float r = 0) {
   const vec2 c = (a + b) * 0.5f, h = glm::abs(b - a) * 0.5f - r;
-  return [=](vec2 p) {
-    const vec2 q = glm::abs(p - c) - h;
-    return glm::length(glm::max(q, vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-  };
+  return {[=](vec2 p) {
+            const vec2 q = glm::abs(p - c) - h;
+            return glm::length(glm::max(q, vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+          },
+          glm::min(a, b), glm::max(a, b)};
 }
-Sdf Segment(vec2 a, vec2 b, float r) {
-  return [=](vec2 p) {
-    const vec2 pa = p - a, ba = b - a;
-    const float h = Clamp01(glm::dot(pa, ba) / glm::dot(ba, ba));
-    return glm::length(pa - ba * h) - r;
-  };
+Shape Segment(vec2 a, vec2 b, float r) {
+  return {[=](vec2 p) {
+            const vec2 pa = p - a, ba = b - a;
+            const float h = Clamp01(glm::dot(pa, ba) / glm::dot(ba, ba));
+            return glm::length(pa - ba * h) - r;
+          },
+          glm::min(a, b) - r, glm::max(a, b) + r};
 }
 // Any simple polygon, convex or not.
-Sdf Polygon(std::vector<vec2> v, float round = 0) {
-  return [v = std::move(v), round](vec2 p) {
+Shape Polygon(std::vector<vec2> v, float round = 0) {
+  vec2 lo = v[0], hi = v[0];
+  for (const vec2& q : v) {
+    lo = glm::min(lo, q);
+    hi = glm::max(hi, q);
+  }
+  return {[v = std::move(v), round](vec2 p) {
     float d = glm::dot(p - v[0], p - v[0]);
     float s = 1;
     for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
@@ -112,13 +144,14 @@ Sdf Polygon(std::vector<vec2> v, float round = 0) {
       if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d) - round;
-  };
+  },
+          lo - round, hi + round};
 }
-Sdf Union(Sdf a, Sdf b) {
-  return [=](vec2 p) { return std::min(a(p), b(p)); };
+Shape Union(Shape a, Shape b) {
+  return {[a = a.d, b = b.d](vec2 p) { return std::min(a(p), b(p)); }, glm::min(a.lo, b.lo), glm::max(a.hi, b.hi)};
 }
-Sdf Minus(Sdf a, Sdf b) {
-  return [=](vec2 p) { return std::max(a(p), -b(p)); };
+Shape Minus(Shape a, Shape b) {
+  return {[a = a.d, b = b.d](vec2 p) { return std::max(a(p), -b(p)); }, a.lo, a.hi};
 }
 
 std::vector<vec2> StarPoints(vec2 c, float outer, float inner) {
@@ -160,7 +193,10 @@ RgbaImage PaintScope() {
   Painter p(n, n, {0, 0, 0}, 1);
   p.Erase(Circle(c, r));
   // The tube's shadow darkens the rim of the view.
-  for (int i = 0; i < 8; ++i) p.Fill(Ring(c, r - 2 - i * 2.0f, 1.0f), {0, 0, 0, 0.55f - i * 0.065f});
+  p.Shade([&](vec2 q) {
+    const float inside = r - glm::length(q - c);
+    return inside < 0 ? 0.0f : 0.6f * (1 - Clamp01(inside / 18.0f));
+  });
   const vec4 ink{0.02f, 0.02f, 0.02f, 0.92f};
   const float post = r * 0.55f;  // thick posts from the rim inwards
   p.Fill(Box({c.x - r, c.y - 3.5f}, {c.x - post, c.y + 3.5f}), ink);
@@ -210,9 +246,9 @@ RgbaImage PaintLock() {
     if (q.y < c.y) return std::abs(glm::length(q - c) - 25.0f) - 7.0f;
     return std::min(std::abs(q.x - 23.0f), std::abs(q.x - 73.0f)) - 7.0f;
   };
-  p.Fill([arc](vec2 q) { return std::max(arc(q), q.y - 64.0f); }, vec4(kWhite, 1));
-  const Sdf body = Box({8, 56}, {88, 116}, 12);
-  const Sdf hole = Union(Circle({48, 80}, 9), Polygon({{44, 82}, {52, 82}, {55, 102}, {41, 102}}));
+  p.Fill({[arc](vec2 q) { return std::max(arc(q), q.y - 64.0f); }, {14, 12}, {82, 66}}, vec4(kWhite, 1));
+  const Shape body = Box({8, 56}, {88, 116}, 12);
+  const Shape hole = Union(Circle({48, 80}, 9), Polygon({{44, 82}, {52, 82}, {55, 102}, {41, 102}}));
   p.Fill(Minus(body, hole), vec4(kWhite, 1));
   return p.Take();
 }
@@ -232,11 +268,13 @@ RgbaImage PaintCoin() {
   p.Fill(Polygon(StarPoints(c + vec2(0, 2), 26, 11), 1.5f), Hex(0xE39A16));
   p.Fill(Polygon(StarPoints(c + vec2(0, 1), 24, 10), 1.0f), Hex(0xFFE07A));
   // A glint on the upper left of the rim.
-  p.Fill([c](vec2 q) {
-    const vec2 d = q - c;
-    const float ring = std::abs(glm::length(d) - 50.5f) - 2.0f;
-    return std::max(ring, d.x + d.y + 20);
-  }, Hex(0xFFF1B8, 0.85f));
+  p.Fill({[c](vec2 q) {
+            const vec2 d = q - c;
+            const float ring = std::abs(glm::length(d) - 50.5f) - 2.0f;
+            return std::max(ring, d.x + d.y + 20);
+          },
+          c - 53.0f, c + 53.0f},
+         Hex(0xFFF1B8, 0.85f));
   return p.Take();
 }
 
@@ -424,8 +462,7 @@ SpriteAtlas BuildSpriteAtlas() {
     height = std::max(height, at.y + images[i].height + kGutter);
     placed.push_back({order[i], std::move(images[i]), at});
   }
-  int h = 1;
-  while (h < height) h *= 2;
+  const int h = height;  // GL ES 3 takes any size: no padding to a power of two
 
   SpriteAtlas atlas;
   atlas.image.width = kWidth;

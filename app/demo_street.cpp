@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
+#include "engine/input/input.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/render_components.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/registry.h"
@@ -62,6 +65,31 @@ void StreetCar::Update() {
   t.SetPosition(p);
 }
 
+void StreetScope::Start() {
+  if (auto* cam = gameObject()->GetComponent<engine::Camera>()) wideFov_ = cam->fieldOfView;
+  baseEuler_ = transform().localEulerAngles();
+  if (overlay) overlay->SetActive(false);
+}
+
+void StreetScope::Update() {
+  engine::Input* in = engine::Input::Get();
+  if (in && in->GetKeyDown(engine::KeyCode::S)) raised_ = !raised_;
+  const float dt = engine::Time().unscaledDeltaTime;
+  blend_ = std::clamp(blend_ + (raised_ ? dt : -dt) / std::max(zoomTime, 1e-3f), 0.0f, 1.0f);
+  const float fov = wideFov_ + (zoomFov - wideFov_) * blend_;
+  if (auto* cam = gameObject()->GetComponent<engine::Camera>()) cam->fieldOfView = fov;
+  if (auto* lens = gameObject()->GetComponent<engine::LensEffect>()) lens->SetEnabled(blend_ > 0.5f);
+  if (overlay) overlay->SetActive(blend_ > 0.5f);
+  if (raised_ && in && in->touchCount() > 0) {
+    const engine::Vec2 d = in->GetTouch(0).deltaPosition;
+    const float perPixel = degreesPerScreen * fov / static_cast<float>(std::max(1, in->screenHeight()));
+    aim_.x = std::clamp(aim_.x + d.x * perPixel, -25.0f, 25.0f);
+    aim_.y = std::clamp(aim_.y - d.y * perPixel, -15.0f, 15.0f);
+  }
+  if (!raised_ && blend_ == 0) aim_ = {0, 0};
+  transform().SetLocalEulerAngles(baseEuler_ + engine::Vec3(aim_.y, aim_.x, 0));
+}
+
 void RegisterDemoComponents() {
   using engine::RegisterComponent;
   using engine::TypeBuilder;
@@ -73,6 +101,12 @@ void RegisterDemoComponents() {
   });
   RegisterComponent<StreetCar>("StreetCar", [](TypeBuilder<StreetCar>& t) {
     t.Field("speed", &StreetCar::speed).Field("minX", &StreetCar::minX).Field("maxX", &StreetCar::maxX);
+  });
+  RegisterComponent<StreetScope>("StreetScope", [](TypeBuilder<StreetScope>& t) {
+    t.Field("zoomFov", &StreetScope::zoomFov)
+        .Field("zoomTime", &StreetScope::zoomTime)
+        .Field("degreesPerScreen", &StreetScope::degreesPerScreen)
+        .Field("overlay", &StreetScope::overlay);
   });
 }
 

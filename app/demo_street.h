@@ -5,8 +5,13 @@
 //                 round at each end; drives its Animator's "Blend".
 //   StreetCar     drives along world X at `speed` (negative: towards -X) and
 //                 comes back in at the other end of [minX, maxX].
-// Both move by scaled time, the same in windowed and headless runs.
+//   StreetScope   on the camera: the S key raises or lowers a sniper scope
+//                 (field of view `zoomFov`, the LensEffect, the `overlay`
+//                 object shown); while it is up a held finger aims it.
+// They move by scaled time, the same in windowed and headless runs.
 #include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/math.h"
 
 namespace app {
 
@@ -32,6 +37,26 @@ class StreetCar : public engine::Component {
   float maxX = 120;
 
   void Update() override;
+};
+
+class StreetScope : public engine::Component {
+ public:
+  float zoomFov = 14;
+  float zoomTime = 0.25f;        // seconds to raise or lower
+  float degreesPerScreen = 1.0f;  // aim travel for a drag across the whole screen, times the field of view
+  engine::Handle<engine::Object> overlay;
+
+  bool raised() const { return raised_; }
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  bool raised_ = false;
+  float blend_ = 0;  // 0 down .. 1 up
+  float wideFov_ = 60;
+  engine::Vec3 baseEuler_{0, 0, 0};
+  engine::Vec2 aim_{0, 0};  // yaw, pitch offsets in degrees
 };
 
 void RegisterDemoComponents();

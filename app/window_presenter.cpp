@@ -1,12 +1,9 @@
-// The window presenter: SDL2 window and GL renderer for the launcher.
+// The window presenter: the SDL2 window and the GL renderer for the launcher.
 //
-// Each Pump() turns window events into engine input (the mouse is finger 0,
-// real touches fingers 1 and up, positions in drawable pixels from the
-// bottom-left, keys by name), follows the window's focus and minimised state
-// into the engine's pause notices, and reports a closed window. Drawing is a
-// subsystem: at the end of every engine frame (step 8) it turns the world into
-// a RenderFrame, renders it, runs the components' OnGUI inside the Dear ImGui
-// pass and presents.
+// Pump() hands window events to Dear ImGui first and the rest to WindowInput
+// (touches, keys, screen size, pause). Drawing is a subsystem: at the end of
+// every engine frame (step 8) it turns the world into a RenderFrame, renders
+// it, runs the components' OnGUI inside the Dear ImGui pass and presents.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -14,18 +11,16 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/presenter.h"
-#include "engine/input/input.h"
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/scene/engine.h"
 #include "engine/scene_render/scene_render.h"
+#include "engine/scene_render/window_input.h"
 #include "engine/ui/ui_font.h"
 
 namespace app {
@@ -41,8 +36,8 @@ const Clock::time_point kProcessStart = Clock::now();
 
 double MsSince(Clock::time_point t0, Clock::time_point t1) { return std::chrono::duration<double, std::milli>(t1 - t0).count(); }
 
-// Multisampling costs a software rasteriser more than it gives: it runs every
-// sample on the CPU.
+// Multisampling costs a software rasteriser more than it gives: every sample
+// is shaded on the CPU.
 bool SoftwareGl() {
   using GetString = const unsigned char* (*)(unsigned);
   auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -53,8 +48,8 @@ bool SoftwareGl() {
          s.find("SwiftShader") != std::string::npos;
 }
 
-// Frame times in 20 µs bins up to 250 ms: percentiles over a run of any length
-// in fixed memory.
+// Times in 20 µs bins up to 250 ms: percentiles over a run of any length in
+// fixed memory.
 class TimeHistogram {
  public:
   void Add(double ms) {
@@ -62,7 +57,6 @@ class TimeHistogram {
     ++bins_[std::min(bin, bins_.size() - 1)];
     ++count_;
   }
-  std::size_t count() const { return count_; }
   double Percentile(double p) const {
     if (count_ == 0) return 0;
     const auto rank = static_cast<std::size_t>(p * static_cast<double>(count_ - 1));
@@ -82,7 +76,7 @@ class TimeHistogram {
 
 class WindowPresenter;
 
-// Draws at the end of each engine frame; a no-op once the presenter is gone.
+// Draws at the end of each engine frame; does nothing once the presenter is gone.
 class DrawStep : public engine::Subsystem {
  public:
   explicit DrawStep(WindowPresenter* p) : presenter(p) {}
@@ -94,13 +88,14 @@ class WindowPresenter : public Presenter {
  public:
   ~WindowPresenter() override {
     if (step_) step_->presenter = nullptr;
-    // The scene's textures and the renderer need the GL context of the window.
+    // The scene's textures and the renderer need the window's GL context.
     scene_.reset();
     renderer_.reset();
     window_.reset();
   }
 
   bool Open(const WindowOptions& opts, engine::Engine& eng, std::string& error) override {
+    const auto t0 = Clock::now();
     // The sprites and the UI font take a while to make and need no GL, so they
     // are made while the window and its context come up.
     auto assets = std::async(std::launch::async, [] {
@@ -113,35 +108,35 @@ class WindowPresenter : public Presenter {
     wc.fullscreen = opts.fullscreen;
     wc.gles = opts.gles;
     wc.vsync = opts.vsync;
-    if (getenv("SF_PROF")) fprintf(stderr, "open at %.1f\n", MsSince(kProcessStart, Clock::now()));
     window_ = Window::Create(wc, &error);
-    if (getenv("SF_PROF")) fprintf(stderr, "window at %.1f\n", MsSince(kProcessStart, Clock::now()));
     if (!window_) return false;
+    const auto t1 = Clock::now();
     engine::render::RendererConfig rc;
     rc.msaa_samples = opts.msaa >= 0 ? opts.msaa : SoftwareGl() ? 0 : 4;
     renderer_ = Renderer::Create(*window_, rc, &error);
     if (!renderer_) return false;
-    if (getenv("SF_PROF")) fprintf(stderr, "renderer at %.1f\n", MsSince(kProcessStart, Clock::now()));
     scene_ = std::make_unique<engine::render::SceneRenderer>(*renderer_, eng.assetsDir(), assets.get());
     engine_ = &eng;
-    if (getenv("SF_PROF")) fprintf(stderr, "scene renderer at %.1f\n", MsSince(kProcessStart, Clock::now()));
-    if (!getenv("SF_NOIMGUI")) frame_.imgui = [this] { engine_->world().DispatchOnGUI(); };
+    frame_.imgui = [this] { engine_->world().DispatchOnGUI(); };
     describe_ = renderer_->Describe() + (opts.gles ? ", OpenGL ES 3.0" : ", OpenGL 3.3 core") + ", MSAA " +
                 std::to_string(rc.msaa_samples) + (opts.vsync ? ", vsync" : ", no vsync");
     engine::LogInfo("window: " + describe_);
-    FollowSize();
+    input_.FollowSize(eng, Sizes());
     step_ = static_cast<DrawStep*>(eng.AddSubsystem(std::make_unique<DrawStep>(this)));
+    const auto t2 = Clock::now();
+    startup_ = {MsSince(kProcessStart, t0), MsSince(t0, t1), MsSince(t1, t2)};
     return true;
   }
 
   bool Pump(engine::Engine& eng) override {
-    for (const SDL_Event& e : window_->PollEvents()) Handle(eng, e);
+    const auto sizes = Sizes();
+    for (const SDL_Event& e : window_->PollEvents()) input_.Handle(eng, e, sizes, renderer_->HandleEvent(e));
     return !window_->QuitRequested();
   }
 
   bool Screenshot(const std::string& path, std::string& error) override {
     // A frame of the world as it stands, captured before it is shown; it is
-    // left out of the statistics so a screenshot never skews them.
+    // left out of the statistics so screenshots never skew them.
     if (!engine_) {
       error = "screenshot: no window";
       return false;
@@ -154,15 +149,18 @@ class WindowPresenter : public Presenter {
     const double n = static_cast<double>(std::max<std::size_t>(1, drawn_));
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
-    char buf[1024];
+    char buf[1400];
     std::snprintf(buf, sizeof buf,
                   "window: %dx%d, %s\n"
-                  "frames: %zu drawn, the first presented %.1f ms after start\n"
+                  "start-up: the first frame presented %.1f ms after start (to the window %.1f, window and GL context "
+                  "%.1f, renderer %.1f, scene and first frame %.1f)\n"
+                  "frames: %zu drawn\n"
                   "frame time ms (present to present): p50 %.2f p95 %.2f p99 %.2f\n"
                   "draw ms (world to frame, render, present): p50 %.2f p95 %.2f p99 %.2f\n"
                   "per frame: %.1f draw calls, %.0f triangles (mean)\n"
                   "peak memory: %.1f MB (max RSS)\n",
-                  size.x, size.y, describe_.c_str(), drawn_, firstPresentMs_, interval_.Percentile(0.5),
+                  size.x, size.y, describe_.c_str(), firstPresentMs_, startup_[0], startup_[1], startup_[2],
+                  firstPresentMs_ - startup_[0] - startup_[1] - startup_[2], drawn_, interval_.Percentile(0.5),
                   interval_.Percentile(0.95), interval_.Percentile(0.99), draw_.Percentile(0.5), draw_.Percentile(0.95),
                   draw_.Percentile(0.99), static_cast<double>(drawCalls_) / n, static_cast<double>(triangles_) / n,
                   static_cast<double>(ru.ru_maxrss) / 1024.0);
@@ -177,18 +175,13 @@ class WindowPresenter : public Presenter {
       return !shot;
     }
     const auto t0 = Clock::now();
-    if (getenv("SF_PROF") && drawn_ == 0) fprintf(stderr, "first draw at %.1f\n", MsSince(kProcessStart, t0));
     scene_->Build(engine_->world(), glm::vec2(size), frame_);
-    const auto tb = Clock::now();
     renderer_->Render(frame_);
-    const auto tr = Clock::now();
-    if (getenv("SF_PROF")) fprintf(stderr, "build %.2f render %.2f ", MsSince(t0, tb), MsSince(tb, tr));
     bool ok = true;
     if (shot) ok = renderer_->Screenshot(*shot, error);
     const engine::render::FrameStats stats = renderer_->stats();
     renderer_->Present();
     const auto t1 = Clock::now();
-    if (getenv("SF_PROF")) fprintf(stderr, "present %.2f\n", MsSince(tr, t1));
     if (firstPresentMs_ == 0) firstPresentMs_ = MsSince(kProcessStart, t1);
     if (!shot) {
       if (drawn_ > 0) interval_.Add(MsSince(lastPresent_, t1));
@@ -202,152 +195,21 @@ class WindowPresenter : public Presenter {
   }
 
  private:
-  glm::vec2 ToPixels(float x, float y) const {
-    // Window units to drawable pixels, y up, at the pixel's centre.
-    const glm::ivec2 win = window_->Size(), px = window_->DrawableSize();
-    const float sx = win.x > 0 ? static_cast<float>(px.x) / static_cast<float>(win.x) : 1.0f;
-    const float sy = win.y > 0 ? static_cast<float>(px.y) / static_cast<float>(win.y) : 1.0f;
-    return {(x + 0.5f) * sx, static_cast<float>(px.y) - (y + 0.5f) * sy};
-  }
-
-  void FollowSize() {
-    const glm::ivec2 px = window_->DrawableSize();
-    if (auto* in = engine_->GetSubsystem<engine::Input>(); in && px.x > 0 && px.y > 0) in->SetScreenSize(px.x, px.y);
-  }
-
-  int FingerFor(SDL_FingerID id, bool create) {
-    if (auto it = fingers_.find(id); it != fingers_.end()) return it->second;
-    if (!create) return -1;
-    auto taken = [&](int n) {
-      for (auto& [sdl, ours] : fingers_)
-        if (ours == n) return true;
-      return false;
-    };
-    int f = 1;
-    while (taken(f)) ++f;
-    fingers_[id] = f;
-    return f;
-  }
-
-  // Everything held is let go when the window stops being the player's.
-  void CancelTouches(engine::Input* in) {
-    if (!in) return;
-    if (mouseDown_) in->Inject(0, engine::TouchEvent::Cancel, lastMouse_);
-    mouseDown_ = false;
-    for (auto& [sdl, ours] : fingers_) in->Inject(ours, engine::TouchEvent::Cancel, lastFinger_[ours]);
-    fingers_.clear();
-  }
-
-  void FollowPause(engine::Engine& eng) {
-    const bool away = minimised_ || !focused_;
-    if (away == away_) return;
-    away_ = away;
-    if (away) CancelTouches(eng.GetSubsystem<engine::Input>());
-    eng.SetPaused(away);
-  }
-
-  void Handle(engine::Engine& eng, const SDL_Event& e) {
-    const bool claimed = renderer_->HandleEvent(e);
-    engine::Input* in = eng.GetSubsystem<engine::Input>();
-    switch (e.type) {
-      case SDL_MOUSEBUTTONDOWN:
-        if (claimed || !in || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        lastMouse_ = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        in->Inject(0, engine::TouchEvent::Down, lastMouse_);
-        mouseDown_ = true;
-        break;
-      case SDL_MOUSEMOTION:
-        if (!mouseDown_ || !in || e.motion.which == SDL_TOUCH_MOUSEID) break;
-        lastMouse_ = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        in->Inject(0, engine::TouchEvent::Move, lastMouse_);
-        break;
-      case SDL_MOUSEBUTTONUP:
-        // A press the game saw always ends in the game, whoever hovers now.
-        if (!mouseDown_ || !in || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        lastMouse_ = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        in->Inject(0, engine::TouchEvent::Up, lastMouse_);
-        mouseDown_ = false;
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        if (!in) break;
-        const bool down = e.type == SDL_FINGERDOWN;
-        if (down && claimed) break;
-        const int f = FingerFor(e.tfinger.fingerId, down);
-        if (f < 0) break;
-        const glm::ivec2 px = window_->DrawableSize();
-        const glm::vec2 pos{e.tfinger.x * static_cast<float>(px.x), (1 - e.tfinger.y) * static_cast<float>(px.y)};
-        lastFinger_[f] = pos;
-        in->Inject(f, down ? engine::TouchEvent::Down : e.type == SDL_FINGERUP ? engine::TouchEvent::Up : engine::TouchEvent::Move,
-                   pos);
-        if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
-        break;
-      }
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        if (!in || (e.type == SDL_KEYDOWN && (claimed || e.key.repeat))) break;
-        const engine::KeyCode k = engine::KeyFromName(SDL_GetKeyName(e.key.keysym.sym));
-        if (k != engine::KeyCode::None) in->InjectKey(k, e.type == SDL_KEYDOWN);
-        break;
-      }
-      case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            FollowSize();
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            focused_ = false;
-            break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            focused_ = true;
-            break;
-          case SDL_WINDOWEVENT_MINIMIZED:
-          case SDL_WINDOWEVENT_HIDDEN:
-            minimised_ = true;
-            break;
-          case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_SHOWN:
-            minimised_ = false;
-            break;
-          default:
-            break;
-        }
-        FollowPause(eng);
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        minimised_ = true;
-        FollowPause(eng);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        minimised_ = false;
-        FollowPause(eng);
-        break;
-      default:
-        break;
-    }
-  }
+  engine::render::WindowInput::Sizes Sizes() const { return {window_->Size(), window_->DrawableSize()}; }
 
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<engine::render::SceneRenderer> scene_;
+  engine::render::WindowInput input_;
   engine::Engine* engine_ = nullptr;
   DrawStep* step_ = nullptr;
   engine::render::RenderFrame frame_;
   std::string describe_;
 
-  bool mouseDown_ = false;
-  glm::vec2 lastMouse_{0, 0};
-  std::map<SDL_FingerID, int> fingers_;
-  std::map<int, glm::vec2> lastFinger_;
-  bool focused_ = true;
-  bool minimised_ = false;
-  bool away_ = false;
-
   TimeHistogram interval_, draw_;
   std::size_t drawn_ = 0;
   std::int64_t drawCalls_ = 0, triangles_ = 0;
+  std::array<double, 3> startup_{};
   double firstPresentMs_ = 0;
   Clock::time_point lastPresent_;
 };

@@ -136,8 +136,8 @@ def car(name, x, lane_z, paint, speed):
         for wz in (-0.92, 0.92):
             kids.append(shape("Wheel", "Cylinder", "#222226", (wx, 0.36, wz), (0.72, 0.13, 0.72), euler=(90, 0, 0)))
             kids.append(shape("Hub", "Cylinder", "#b8bcc4", (wx, 0.36, wz * 1.08), (0.34, 0.06, 0.34), euler=(90, 0, 0)))
-    return obj(name, (x, 0, lane_z), children=kids,
-               components=[{"type": "StreetCar", "speed": speed, "minX": STREET_FROM, "maxX": STREET_TO}])
+    drive = [{"type": "StreetCar", "speed": speed, "minX": STREET_FROM, "maxX": STREET_TO}] if speed else None
+    return obj(name, (x, 0, lane_z), children=kids, components=drive)
 
 
 PEOPLE = ["Tourist", "Businessman", "Woman", "Worker", "Person", "Guard"]
@@ -175,6 +175,17 @@ def image(sprite, color="#ffffff", raycast=False):
     return c
 
 
+def scope():
+    # The scope seen from behind: the painted lens, black above and below it
+    # however tall the screen is.
+    centre = [0.5, 0.5]
+    return obj("Scope", children=[
+        obj("Lens", components=[rect(centre, [1080, 1080], [0, 0]), image("ScopeOverlay")]),
+        obj("Above", components=[rect(centre, [1200, 1400], [0, 538], pivot=[0.5, 0]), image(None, "#000000")]),
+        obj("Below", components=[rect(centre, [1200, 1400], [0, -538], pivot=[0.5, 1]), image(None, "#000000")]),
+    ])
+
+
 def ui():
     top, bottom = [0.5, 1], [0.5, 0]
     bullets = [obj("Bullet" + str(i), components=[rect([0, 0], [48, 128], [90 + i * 64, 230]), image("Bullet")])
@@ -187,6 +198,7 @@ def ui():
          "referenceResolution": [1080, 1920]},
         {"type": "GraphicRaycaster"},
     ], children=[
+        scope(),
         obj("Title", components=[rect(top, [1000, 230], [0, -150]), image("RoundedRect", "#121826b8")], children=[
             obj("Label", components=[rect([0.5, 0.5], [960, 110], [0, 30]), text("SniperForge", 92, "#ffffff")]),
             obj("Subtitle", components=[rect([0.5, 0.5], [960, 60], [0, -58]),
@@ -212,6 +224,7 @@ def scene():
         obj("Main Camera", (-14, 6.6, 0), euler=(9, 90, 0), tag="MainCamera", components=[
             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 400},
             {"type": "LensEffect", "enabled": False},
+            {"type": "StreetScope", "overlay": "Canvas/Scope"},
         ]),
         obj("Directional Light", euler=(48, 62, 0), components=[
             {"type": "Light", "color": "#fff2dc", "intensity": 1.05}]),
@@ -241,6 +254,8 @@ def scene():
         car("RedCar", 18, -2.0, "#d6363b", 7.5),
         car("BlueCar", 62, 2.0, "#2f6fb5", -6.0),
         car("WhiteCar", 95, -2.0, "#f0f0f0", 5.0),
+        car("ParkedGreen", 7, -3.0, "#3f8f5a", 0),
+        car("ParkedYellow", 16, 3.0, "#f2c14e", 0),
     ]))
     people = []
     for i in range(14):

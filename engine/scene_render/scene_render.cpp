@@ -5,8 +5,6 @@
 #include <cmath>
 #include <filesystem>
 #include <span>
-#include <chrono>
-#include <cstdio>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <stb_image.h>
@@ -195,9 +193,7 @@ void SceneFrameBuilder::Build(World& world, glm::vec2 screen, RenderFrame& frame
           frame.lines.push_back({ToRightHanded(l.from), ToRightHanded(l.to), Rgba(l.color)});
   }
 
-  auto tq = std::chrono::steady_clock::now();
   AddUi(world, screen, frame.ui);
-  if (getenv("SF_PROF")) fprintf(stderr, "ui %.2f ms\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tq).count());
 }
 
 void SceneFrameBuilder::AddUi(World& world, glm::vec2 screen, UiDrawList& out) {
@@ -273,7 +269,7 @@ SceneRenderer::SceneRenderer(Renderer& renderer, std::string assetsDir, SpriteAt
   atlas_.image = {};  // on the GPU now
   builder_.atlas = &atlas_;
   builder_.meshTexture = [this](const std::string& name) { return MeshTexture(name); };
-  if (!getenv("SF_NOFONT")) renderer_.SetFont(&ui::UiFont());
+  renderer_.SetFont(&ui::UiFont());
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -287,9 +283,7 @@ TextureId SceneRenderer::MeshTexture(const std::string& name) {
   const TextureOptions repeat{.smooth = true, .repeat = true, .mipmaps = true};
   TextureId id = kWhiteTexture;
   if (RgbaImage img = MakeSurfaceTexture(name); !img.empty()) {
-    auto tq = std::chrono::steady_clock::now();
     id = renderer_.CreateTexture(img.width, img.height, img.pixels.data(), repeat);
-    if (getenv("SF_PROF")) fprintf(stderr, "tex %s %.2f ms\n", name.c_str(), std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tq).count());
   } else {
     const std::string path = assetsDir_ + "/textures/" + name + ".png";
     int w = 0, h = 0, n = 0;

@@ -1,16 +1,30 @@
 #pragma once
-// SoundManager: every sound of the game by name, on four channels of the main
-// camera (interface, gun, environment, workshop), with a global mute.
+// SoundManager: every sound of the game by name, on the main camera's four
+// channels (interface, gun, environment, workshop), with one global mute.
 //
-// Stand-in: channels are records, not audio sources yet. Each Play notes what the
-// channel would play (type, muted flag) and logs it at debug level; the audio
-// backend and the sound map's clips replace the records later. The rules that
-// decide what plays (PlaySoundEnv not restarting the menu music, the mute set)
-// are the real ones.
+// - The sound map (resource "SoundMap") names a clip path for each SOUNDTYPE
+//   member; Init() reads it once. An entry that is no member, is given twice or
+//   whose file is not an audio clip logs "音效资源转换失败" and is skipped; the
+//   others load. A path with no file behind it gives the member no clip.
+// - The channels are AudioSource components. A scene may point the four fields
+//   at any sources; those left empty take the manager's own object's sources in
+//   component order: interface, gun, environment, workshop.
+// - Play() starts a sound from its beginning on any source (people use their
+//   own), muted when the global IsMute is set. A member without a clip plays
+//   nothing and silences the source.
+// - PlaySoundEnv() does not restart the menu music while it is playing, unless
+//   another sound was started on some channel since.
+// - MuteAll()/DisMuteAll() (driven by GameManagerSig's IsMute) reach the camera's
+//   audio source and the interface, gun and environment channels; the workshop
+//   channel and people's sources take the flag at their next Play().
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/registry.h"
@@ -39,45 +53,49 @@ enum class SOUNDTYPE : std::int32_t {
   BUYGUN = 18,
 };
 
-// A channel as the stand-in keeps it.
-struct SoundChannel {
-  std::string name;
-  bool playing = false;
-  bool muted = false;
-  SOUNDTYPE clip = SOUNDTYPE::BACKGROUNDUI;
-  int starts = 0;  // how often a sound was started on it
-};
-
 class SoundManager : public engine::Component {
  public:
-  // The manager on the main camera; found (and initialised) on first use, or
-  // again when the one found before has gone. nullptr without a main camera.
-  static SoundManager* Instance();
-  static void ResetForTests();
-  static void Init();
+  struct SoundInfo {
+    std::string Path;
+  };
 
-  SoundChannel UIAudioSource{"ui"};
-  SoundChannel GunAudioSource{"gun"};
-  SoundChannel EnvAudioSource{"env"};
-  SoundChannel ShopAudioSource{"shop"};
+  // The manager on the object tagged "MainCamera", found and initialised on first
+  // use, and again when the one found before has gone. nullptr without one.
+  static SoundManager* Instance();
+  // Reads the sound map and loads the clips (through the engine's AudioSystem).
+  static void Init();
+  // Forgets the instance and the tables, so a test can boot another engine.
+  static void ResetForTests();
+
+  static inline engine::Handle<engine::AudioSource> audioPlayer;
+  static inline std::map<std::string, SoundInfo, std::less<>> SoundDict;
+  static inline std::map<SOUNDTYPE, std::shared_ptr<const engine::AudioClip>> SoundClipsDict;
+
+  // Scene configuration (see above for the defaults).
+  engine::Handle<engine::AudioSource> UIAudioSource;
+  engine::Handle<engine::AudioSource> GunAudioSource;
+  engine::Handle<engine::AudioSource> EnvAudioSource;
+  engine::Handle<engine::AudioSource> ShopAudioSource;
+
   SOUNDTYPE curSoundType = SOUNDTYPE::BACKGROUNDUI;
 
-  void Play(SoundChannel& source, SOUNDTYPE type);
-  void PlaySoundUI(SOUNDTYPE type) { Play(UIAudioSource, type); }
-  void PlaySoundGun(SOUNDTYPE type) { Play(GunAudioSource, type); }
-  void PlaySoundShop(SOUNDTYPE type) { Play(ShopAudioSource, type); }
+  void Play(engine::AudioSource* source, SOUNDTYPE type);
+  void PlaySoundUI(SOUNDTYPE type) { Play(UIAudioSource.get(), type); }
+  void PlaySoundGun(SOUNDTYPE type) { Play(GunAudioSource.get(), type); }
+  void PlaySoundShop(SOUNDTYPE type) { Play(ShopAudioSource.get(), type); }
   void PlaySoundEnv(SOUNDTYPE type);
   void StopSoundEnv();
   void MuteAll();
   void DisMuteAll();
 
-  // Everything started, oldest first: "env:BACKGROUNDUI", "ui:BUTTON" ...
-  const std::vector<std::string>& history() const { return history_; }
+  // The sound `source` is playing right now, if it is one of the map's clips.
+  std::optional<SOUNDTYPE> PlayingOn(const engine::AudioSource* source) const;
 
+  void Awake() override;
   void Start() override;
 
  private:
-  std::vector<std::string> history_;
+  void FindChannels();
 };
 
 }  // namespace game

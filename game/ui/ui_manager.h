@@ -1,25 +1,40 @@
 #pragma once
-// UIManager: the menu controller on "Canvas". Finds the ten menu panels among the
-// canvas's direct children by name, keeps them in a registry and shows and hides
-// them through one stack; every request waits at least a frame (it is a timed
-// sequence), so callers finish their own steps first. Also the clip display and
-// the mission-flow buttons' handlers.
+// UIManager: the menu controller on "Canvas".
 //
-// Stand-in for the menus work, which completes it: the registry, the stack,
-// delayed requests, the clip icons, the in-mission button lock and the start,
-// play, next, repeat and main-menu handlers are real; interstitial advertisements
-// on the flow buttons, the reward offers, the workshop switch and the offline
-// earnings are not here yet.
+// - At start it registers the ten menu panels found among the canvas's direct
+//   children by name (MenuPanelName), each shown once and hidden again, and asks
+//   for the main menu. A second child with a registered name is reported and
+//   ignored.
+// - Menus are shown and hidden through one stack. Every request (ShowMenu,
+//   ClearAndShowMenu) is a timed sequence, so it lands a frame or more later,
+//   after the caller's own steps; requests due together land in request order.
+//   Replace mode hides the top panel first, overlay mode leaves it visible.
+// - While the game is lost, late requests for the gaming and aiming menus are
+//   dropped. The win and lose menus play their sounds, the mission list slides
+//   up into place.
+// - The handlers of the menus' controls (OnClick...) and the clip display.
+// - On the pre-mission menu the play control stays locked and the loading bar
+//   shows the load while the mission scene is still loading.
+//
+// Stand-ins until their own work lands (marked "stand-in" below): the analytics
+// events and the attribution start, the workshop switch and offline earnings
+// (the offline frame is wired, the workshop grid is not), the advertisement
+// clicks (they ask the ad service, without reward routing yet).
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/scene/camera.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/object.h"
 #include "engine/scene/registry.h"
+#include "engine/time/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
 namespace game {
@@ -44,38 +59,68 @@ enum class MenuType : std::int32_t {
 // The canvas child registered for a menu type ("MainMenu", "BeforeGameMenu" ...).
 const char* MenuPanelName(MenuType t);
 
+// Stand-in for the analytics service's event record: its token and how often it
+// was recorded.
+struct AnalyticsEvent {
+  std::string token;
+  int recorded = 0;
+};
+
 class UIManager : public engine::Component {
  public:
   // Scene configuration.
   engine::Handle<engine::Object> eventsys;
   engine::Handle<engine::Object> AmmoUI;
+  engine::ResourceName disableSprite;
+  engine::ResourceName enableSprite;
   engine::Handle<engine::ui::Text> RewardText;
+  engine::Handle<engine::ui::RectTransform> shopMenu;
+  engine::Handle<engine::Camera> shopCamera;
+  engine::Handle<engine::Camera> mainCamera;
+  engine::Handle<engine::ui::Canvas> shopCanvas;
+  engine::Handle<engine::Object> OfflineFrame;
   engine::Handle<engine::ui::Button> gamingAgain;
   engine::Handle<engine::ui::Button> gamingBack;
   engine::Handle<engine::ui::Button> gamingSkip;
+  // The pre-mission menu's play control and loading bar.
+  engine::Handle<engine::ui::Button> beforePlay;
+  engine::Handle<engine::ui::Slider> beforeLoadBar;
 
   // Set at start.
   GameManagerSig* GMsig = nullptr;
   engine::Handle<GameMana> gameManager;
   UIManagerSig* UIInstance = nullptr;
   std::map<MenuType, engine::Handle<engine::Object>> menuDic;
-  std::vector<engine::Handle<engine::Object>> menuStack;
+  std::vector<engine::Handle<engine::Object>> menuStack;  // back() is the top
+  engine::Handle<engine::ui::Text> textMoney;
+  engine::Handle<engine::ui::Text> textTime;
+  AnalyticsEvent analyticsInterEvent;
+  AnalyticsEvent analyticsRewardEvent;
+  std::int32_t offlineLastTime = 0;
+  std::int32_t offlineCurTime = 0;
+  std::int32_t totalCash = 0;
+  bool isOnline = false;
 
   bool _ad_next = true;
   bool _ad_mainmenu = true;
   bool _ad_repeat = true;
 
   void Start() override;
+  void Update() override;
 
+  // The registry and the stack.
   void AddMenuToDic(MenuType type, engine::Object* menu);
   void ShowMenu(MenuType menutype, bool hidelast, float delay);
   engine::Sequence ShowMenuDelay(MenuType menutype, bool hidelast, float delaytime);
   void ShowMenuNow(MenuType menutype, bool hidelast);
+  // Hides every menu now; `type` follows after `delay` in replace mode (hidelast is ignored).
   void ClearAndShowMenu(MenuType type, bool hidelast, float delay);
   void BackToLastMenu();
+  // The in-mission buttons (again, back, skip) are locked for 3 seconds.
   void DisableButtonForAWhile();
 
   // The clip display: icon k is shown while more than k rounds remain.
+  engine::Object* GetAmmoUI() const { return AmmoUI.get(); }
   void UseAmmo();
   void AddAmmo();
 
@@ -84,21 +129,54 @@ class UIManager : public engine::Component {
   std::string rewardText() const;
   bool buttonsLocked() const { return buttonsLocked_; }
 
-  // Button handlers.
+  // Controls of the menus.
   void OnClickStart();
   void OnClickGaming();
   void OnClickNextLevel();
   void OnClickToMainMenu();
+  void OnClickToMainMenuAD();
   void OnRepeat();
+  void OnRepeatAD();
+  void OnSkipLevelAD();
+  void OnGetMoreMoneyAD();
+  void OnClickLevels();
+  void OnClickTiger();
+  void OnClickToMainMenuThenToLevel();
+  // Closes the top menu (the mission list's close control).
+  void OnClickBack();
+
+  // Rewards of the rewarded advertisements.
+  void HandleUserRewardSkip();
+  void HandleUserEarnedReward();
+  void ShowRewardCash();
+
+  // Advertisement clicks. Stand-in: the analytics record is a counter.
+  void OnClickInterstitialAd();
+  void OnClickRewardedAd();
+
+  // The workshop switch and offline earnings. Stand-in: only the menu change and
+  // the sound; cameras, the grid, the clock and the save come with the workshop.
+  void OnClickShop();
+  void OnClickShopToMain();
+  void GetMoreOffline();
+  void OnLoadShop();
 
  private:
   engine::Sequence SnapStart();
   engine::Sequence DisablingButton();
+  engine::Sequence testshop();
+  void WireOfflineFrame();
   void SetButtonsInteractable(bool on);
+  // Flips `flag`; on a press that finds it false: maybe "广告", and an
+  // interstitial from mission 3 on.
+  void InterstitialRule(bool& flag, bool logAd);
+  void HidePanel(const engine::Handle<engine::Object>& panel);
   GameMana* director();
+  GameManagerSig& gm();
 
   std::string rewardText_;  // kept too, for a scene without the label
   bool buttonsLocked_ = false;
+  engine::Tween levelsSlide_;
 };
 
 }  // namespace game

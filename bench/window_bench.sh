@@ -28,7 +28,7 @@ for msaa in 4 0; do
     LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1080x1920x24" \
       "$bin" --scene Demo --frames "$frames" --no-vsync --msaa "$msaa" --stats --data-dir "$data/d" 2>/dev/null >>"$out"
   done
-  first=$(grep -o 'the first presented [0-9.]*' "$out" | awk '{print $4}' | median)
+  first=$(grep -o 'first frame presented [0-9.]*' "$out" | awk '{print $4}' | median)
   p50=$(grep 'frame time ms' "$out" | sed 's/.*p50 \([0-9.]*\).*/\1/' | median)
   p95=$(grep 'frame time ms' "$out" | sed 's/.*p95 \([0-9.]*\).*/\1/' | median)
   p99=$(grep 'frame time ms' "$out" | sed 's/.*p99 \([0-9.]*\).*/\1/' | median)

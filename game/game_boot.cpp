@@ -7,13 +7,13 @@
 #include "engine/time/tween.h"
 #include "engine/ui/ui_event.h"
 #include "game/actors/event_line_base.h"
+#include "game/actors/obj_b_shooted.h"
 #include "game/ads/social_service.h"
 #include "game/ads/ui_manager_sig.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_mana.h"
 #include "game/core/game_manager_sig.h"
-#include "game/sniper/camera_level_setup.h"
-#include "game/sniper/shooter.h"
+#include "game/sniper/sniper_boot.h"
 #include "game/ui/ui_manager.h"
 #include "game/workshop/game_information.h"
 
@@ -32,42 +32,18 @@ void RegisterGameComponents() {
         .Field("uiComingsoon", &GameMana::uiComingsoon)
         .Field("TipsUI", &GameMana::TipsUI);
   });
-  RegisterComponent<Shooter>("Shooter", [](TypeBuilder<Shooter>& t) {
-    t.Field("gunSight", &Shooter::gunSight)
-        .Field("HorLimit", &Shooter::HorLimit)
-        .Field("VerLimitTop", &Shooter::VerLimitTop)
-        .Field("VerLimitBottom", &Shooter::VerLimitBottom)
-        .Field("SightScaleFract", &Shooter::SightScaleFract)
-        .Field("MoveSpeed", &Shooter::MoveSpeed)
-        .Field("Boundary", &Shooter::Boundary);
-  });
-  RegisterComponent<CameraLevelSetup>("CameraLevelSetup", [](TypeBuilder<CameraLevelSetup>& t) {
-    t.Field("HorLimit", &CameraLevelSetup::HorLimit)
-        .Field("VerLimitTop", &CameraLevelSetup::VerLimitTop)
-        .Field("VerLimitBottom", &CameraLevelSetup::VerLimitBottom);
-  });
-  RegisterComponent<SoundManager>("SoundManager");
-  RegisterComponent<UIManager>("UIManager", [](TypeBuilder<UIManager>& t) {
-    t.Field("eventsys", &UIManager::eventsys)
-        .Field("AmmoUI", &UIManager::AmmoUI)
-        .Field("RewardText", &UIManager::RewardText)
-        .Field("gamingAgain", &UIManager::gamingAgain)
-        .Field("gamingBack", &UIManager::gamingBack)
-        .Field("gamingSkip", &UIManager::gamingSkip);
-  });
-  using engine::ui::RegisterHandler;
-  RegisterHandler<UIManager>("OnClickStart", &UIManager::OnClickStart);
-  RegisterHandler<UIManager>("OnClickGaming", &UIManager::OnClickGaming);
-  RegisterHandler<UIManager>("OnClickNextLevel", &UIManager::OnClickNextLevel);
-  RegisterHandler<UIManager>("OnClickToMainMenu", &UIManager::OnClickToMainMenu);
-  RegisterHandler<UIManager>("OnRepeat", &UIManager::OnRepeat);
+  RegisterSniperComponents();
+  RegisterSoundComponents();
+  RegisterMenuComponents();
   RegisterComponent<EventLineBase>("EventLineBase", [](TypeBuilder<EventLineBase>& t) {
     t.Field("StartAction", &EventLineBase::StartAction).Field("ScareGun", &EventLineBase::ScareGun);
   });
+  RegisterComponent<ObjBShooted>("ObjBShooted");
 }
 
 void InstallGameSections() {
   using nlohmann::json;
+  InstallSniperSection();
   engine::automation::RegisterSection("game", [] {
     json j = json::object();
     GameManagerSig* gm = GameManagerSig::Existing();
@@ -91,31 +67,8 @@ void InstallGameSections() {
     j["comingSoon"] = notice;
     return j;
   });
-  engine::automation::RegisterSection("menus", [] {
-    json j = json::object();
-    UIManager* ui = nullptr;
-    if (GameManagerSig* gm = GameManagerSig::Existing()) ui = gm->uimanager.get();
-    if (!ui) return json(nullptr);
-    json stack = json::array();
-    for (auto& panel : ui->menuStack) stack.push_back(panel ? json(panel->name()) : json(nullptr));
-    j["stack"] = stack;
-    json visible = json::array();
-    for (auto& [type, panel] : ui->menuDic)
-      if (panel && panel->activeSelf()) visible.push_back(engine::EnumName(type));
-    j["visible"] = visible;
-    j["rewardText"] = ui->rewardText();
-    j["buttonsLocked"] = ui->buttonsLocked();
-    return j;
-  });
-  engine::automation::RegisterSection("sound", [] {
-    SoundManager* sm = SoundManager::Instance();
-    if (!sm) return json(nullptr);
-    json j = json::object();
-    j["env"] = sm->EnvAudioSource.playing ? json(engine::EnumName(sm->EnvAudioSource.clip)) : json(nullptr);
-    j["envStarts"] = sm->EnvAudioSource.starts;
-    j["history"] = sm->history();
-    return j;
-  });
+  InstallMenuSections();
+  InstallSoundSections();
   engine::automation::RegisterSection("ads", [] {
     UIManagerSig& ads = UIManagerSig::Instance();
     json j = json::object();

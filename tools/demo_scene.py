@@ -61,29 +61,28 @@ def building(side, x0, width, height, depth, wall, index):
     face = PAVE_OUT * side
     cz = face + side * depth / 2
     out = -side  # the facade's outward normal points at the street
-    kids = [
-        shape("Walls", "Box", wall, (0, height / 2, 0), (width, height, depth)),
-        shape("Cornice", "Box", "#6f6a64", (0, height + 0.2, 0), (width + 0.4, 0.4, depth + 0.4)),
-        shape("Plinth", "Box", "#8c857c", (0, 0.5, out * (depth / 2 + 0.03)), (width, 1.0, 0.1)),
-    ]
-    floors = max(1, int((height - 3.6) / 3.2))
-    cols = max(1, int(width / 2.9))
+    ground = 3.4
+    floors = max(1, round((height - ground) / 3.2))
+    bays = max(1, round(width / 2.9))
+    upper = floors * 3.2
+    top = ground + upper
     fz = out * (depth / 2 + 0.07)
-    for f in range(floors):
-        y = 4.6 + f * 3.2
-        for c in range(cols):
-            x = -width / 2 + (c + 0.5) * width / cols
-            lit = rng.random() < 0.18
-            glass = "#ffe3a0" if lit else rng.choice(["#34495e", "#3b5470", "#2e4257"])
-            kids.append(shape("Window", "Box", glass, (x, y, fz), (1.25, 1.7, 0.12)))
-            kids.append(shape("Sill", "Box", "#ece6da", (x, y - 0.95, fz + out * 0.05), (1.5, 0.14, 0.22)))
-    # Shop front: a wide pane, a door, an awning.
-    kids.append(shape("ShopWindow", "Box", "#24384d", (-width * 0.12, 1.65, fz), (width * 0.55, 1.9, 0.12)))
-    kids.append(shape("Door", "Box", "#5a3b2a", (width * 0.3, 1.25, fz), (1.2, 2.3, 0.14)))
     awning = AWNINGS[index % len(AWNINGS)]
-    kids.append(shape("Awning", "Box", awning, (-width * 0.12, 3.0, fz + out * 0.55),
-                      (width * 0.6, 0.06, 1.15), euler=(-side * 16, 0, 0)))
-    kids.append(shape("Valance", "Box", awning, (-width * 0.12, 2.7, fz + out * 1.1), (width * 0.6, 0.32, 0.05)))
+    kids = [
+        # The upper floors are one box: their windows are painted on (see the Facade texture).
+        shape("Floors", "Box", wall, (0, ground + upper / 2, 0), (width, upper, depth), texture="Facade",
+              repeat=(bays / 2, floors / 2)),
+        shape("GroundFloor", "Box", wall, (0, ground / 2, 0), (width - 0.1, ground, depth - 0.1)),
+        shape("Cornice", "Box", "#6f6a64", (0, top + 0.2, 0), (width + 0.4, 0.4, depth + 0.4)),
+        shape("Fascia", "Box", "#ece6da", (0, ground - 0.15, out * (depth / 2 + 0.05)), (width, 0.3, 0.12)),
+        shape("Plinth", "Box", "#8c857c", (0, 0.35, out * (depth / 2 + 0.03)), (width, 0.7, 0.1)),
+        # Shop front: a wide pane, a door, an awning.
+        shape("ShopWindow", "Box", "#24384d", (-width * 0.12, 1.65, fz), (width * 0.55, 1.9, 0.12)),
+        shape("Door", "Box", "#5a3b2a", (width * 0.3, 1.25, fz), (1.2, 2.3, 0.14)),
+        shape("Awning", "Box", awning, (-width * 0.12, 3.0, fz + out * 0.55), (width * 0.6, 0.06, 1.15),
+              euler=(-side * 16, 0, 0)),
+        shape("Valance", "Box", awning, (-width * 0.12, 2.7, fz + out * 1.1), (width * 0.6, 0.32, 0.05)),
+    ]
     return obj("Building", (x0 + width / 2, 0, cz), children=kids)
 
 

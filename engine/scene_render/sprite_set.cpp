@@ -537,6 +537,31 @@ RgbaImage MakeSurfaceTexture(std::string_view name) {
       return vec3(0.62f, 0.30f, 0.22f) + vec3(tone, tone * 0.6f, tone * 0.4f);
     });
   }
+  if (name == "Facade") {
+    // Two bays by two floors of a town house, walls white so the MeshRenderer
+    // colour paints them; one window lit, one with a curtain drawn.
+    constexpr int bay = 128;
+    return PaintSurface(2 * bay, [](int x, int y) {
+      const int bx = x % bay, by = y % bay, cell = (x / bay) + 2 * (y / bay);
+      vec3 wall = vec3(0.97f) + vec3(0.03f) * (TiledNoise(x, y, 2 * bay, 8, 11) - 0.5f);
+      if (by < 3) return wall * 0.86f;                                   // floor band
+      const bool inX = bx >= 30 && bx < 98, inY = by >= 22 && by < 100;
+      if (by >= 18 && by < 22 && bx >= 26 && bx < 102) return wall * 0.8f;  // lintel shadow
+      if (by >= 100 && by < 106 && bx >= 24 && bx < 104) return vec3(0.96f, 0.95f, 0.93f);  // sill
+      if (by >= 106 && by < 111 && bx >= 24 && bx < 104) return wall * (0.7f + 0.03f * static_cast<float>(by - 106));
+      if (!inX || !inY) return wall;
+      const bool frame = bx < 34 || bx >= 94 || by < 26 || by >= 96 || (bx >= 62 && bx < 66) || (by >= 46 && by < 49);
+      if (frame) return vec3(0.92f, 0.91f, 0.89f);
+      const float t = static_cast<float>(by - 26) / 70.0f;
+      if (cell == 1) return vec3(1.0f, 0.86f, 0.55f) + vec3(0.0f, 0.06f, 0.1f) * t;  // lit
+      if (cell == 2 && bx < 62) return vec3(0.62f, 0.5f, 0.44f) * (0.9f + 0.1f * std::sin(static_cast<float>(bx) * 0.9f));
+      vec3 glass = vec3(0.2f, 0.27f, 0.36f) + vec3(0.1f, 0.11f, 0.12f) * t;
+      // A streak of sky caught at an angle.
+      const int d = (bx - by + 200) % 60;
+      if (d < 9) glass += vec3(0.12f, 0.13f, 0.14f);
+      return glass;
+    });
+  }
   if (name == "Checker") {
     return PaintSurface(n, [](int x, int y) { return ((x / 16 + y / 16) % 2) ? vec3(0.95f) : vec3(0.55f); });
   }

@@ -23,8 +23,10 @@
 //   carry their neighbour's colour, so filtering leaves no dark fringes.
 // - RegisterSprites() tells engine/ui's SpriteRegistry the sizes and UVs.
 // - MakeSurfaceTexture() paints the named 3D textures for MeshRenderer.texture:
-//     Road (asphalt with a dashed centre line; repeat along V), Pavement (paving
-//     slabs), Grass, Brick, Checker. Unknown names give an empty image.
+//     Road (asphalt with a dashed centre line along U), Pavement (paving slabs),
+//     Grass, Brick, Checker, Facade (two window bays by two floors, walls white
+//     for the colour to paint: repeat it bays/2 x floors/2). 128 x 128 texels,
+//     Facade 256 x 256; all tile seamlessly. Unknown names give an empty image.
 // - CPU only: no GL here, so all of it runs (and is tested) headless.
 #pragma once
 

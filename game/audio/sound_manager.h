@@ -62,6 +62,8 @@ class SoundManager : public engine::Component {
   // The manager on the object tagged "MainCamera", found and initialised on first
   // use, and again when the one found before has gone. nullptr without one.
   static SoundManager* Instance();
+  // The manager found so far, without looking for one.
+  static SoundManager* Existing();
   // Reads the sound map and loads the clips (through the engine's AudioSystem).
   static void Init();
   // Forgets the instance and the tables, so a test can boot another engine.
@@ -97,6 +99,11 @@ class SoundManager : public engine::Component {
  private:
   void FindChannels();
 };
+
+// The component type for scene files, and the "audio" snapshot section: per
+// channel ("UI", "Gun", "Env", "Shop") the sound playing (or null) and its mute.
+void RegisterSoundComponents();
+void InstallSoundSections();
 
 }  // namespace game
 

@@ -7,9 +7,9 @@
 // verbs are the menu buttons' navigation: start, next, repeat, back to the start
 // scene, and the end-of-mission freeze the win and lose states call.
 //
-// The shot-resolution side (TryShoot, ScareAll, HitPartical, PlayPar,
-// GetBloodPar) arrives with the shooting work; the effect dictionary it plays
-// from is built here already.
+// ScareAll and HitPartical are here for the shot; they drive the actors through
+// their stand-in interfaces (EventLineBase, PeopleAction), which the actors work
+// completes together with TryShoot, PlayPar and GetBloodPar.
 //
 // Scene contract: GameInformation is created before this component (the global
 // state assigns the money at construction), and the camera's Shooter is created
@@ -24,6 +24,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
+#include "engine/scene/math.h"
 #include "engine/scene/object.h"
 #include "game/core/partical_set.h"
 
@@ -76,6 +77,13 @@ class GameMana : public engine::Component {
   // End of a mission: stop the actors, camera to rest, the result menu 1.5 s later.
   void ToGameWin();
   void ToGameOver();
+
+  // A shot was fired: every walker under "LivingObj" that gunfire startles is frightened.
+  void ScareAll();
+  // The impact at a shot's hit point: blood and a burst a unit above it on a person,
+  // sparks turned to the camera on anything else. The shared effects move, so a new
+  // hit restarts them at the new place.
+  void HitPartical(engine::Transform* target, const engine::Vec3& hitpoint);
 
   // {"image": alpha, "text": alpha} of the coming-soon notice, null parts when absent.
   nlohmann::json ComingSoonAlphas() const;

@@ -1,27 +1,45 @@
 #pragma once
-// Shooter: the sniper camera controller on the main camera.
+// Shooter: the sniper camera controller on the main camera. Reads the touch screen
+// once a frame, turns a touch into a change of the operation state, and runs the
+// current state (OperationFSM: idle, aiming, shooting).
 //
-// Stand-in: LevelLoad places the camera at the mission's start pose and takes its
-// limits (the real rules), ResetOperateState notes the idle state; there is no
-// operation state machine, no touch handling and no per-frame log yet. The sniper
-// controls work completes it. Its Start must run before GameMana's (it is created
-// first on the camera), as the real one's machine must exist by then.
-#include <cstdint>
+// Touch rules, only while the game-process state is GAMING and exactly one finger
+// is down (h is the screen height, y from the bottom):
+// - a touch that begins while idle with h/6 < y < 5h/6 raises the scope;
+// - a touch that ends while aiming: before the scope has arrived it aborts; in
+//   the bottom sixth (y < h/6) it cancels and brings the play menu back; anywhere
+//   else it fires. A touch the system cancels counts as a cancel, never a shot.
+// The state runs every frame whatever the game state, so a shot or a glide home
+// finishes during menus too.
+//
+// Scene contract: created before GameMana on the same object (its Start builds the
+// machine GameMana relies on); gunSight is the scope overlay; Boundary's first two
+// children are put at the horizontal aiming limits; each mission scene has a
+// "CameraStartTransform" with a CameraLevelSetup. The camera and Boundary survive
+// scene loads, so one Shooter serves the whole run.
+#include <memory>
 
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/math.h"
 #include "engine/scene/object.h"
-#include "engine/scene/registry.h"
+#include "game/sniper/operate_state.h"
+#include "game/sniper/operation_fsm.h"
 
 namespace game {
 
-enum class OPERATESTATE : std::int32_t { AMING = 0, SHOING = 1, IDLE = 2 };
+class GameManagerSig;
+class GameMana;
 
 class Shooter : public engine::Component {
  public:
+  Shooter();
+  ~Shooter() override;
+
+  // The Shooter on the object tagged "MainCamera", or nullptr.
   static Shooter* OfMainCamera();
 
+  // Scene configuration (the limits are replaced per mission by LevelLoad).
   engine::Handle<engine::Object> gunSight;
   float HorLimit = 10;
   float VerLimitTop = 10;
@@ -29,18 +47,24 @@ class Shooter : public engine::Component {
   float SightScaleFract = 20;
   float MoveSpeed = 10;
   engine::Handle<engine::Object> Boundary;
+
   engine::Vec3 CamOriPos{0, 0, 0};
+  GameManagerSig* gamemanager = nullptr;
+  engine::Handle<GameMana> gamemana;
+  std::unique_ptr<OperationFSM> operatestate;
 
   void Start() override;
+  void Update() override;
+
+  // Camera to the loaded scene's start pose, with its limits; the operation state is kept.
   void LevelLoad();
+  // IDLE while the machine has no state yet.
+  OPERATESTATE GetOperateState() const;
+  // Back to idle (nothing when idle already).
   void ResetOperateState();
-  OPERATESTATE GetOperateState() const { return state_; }
 
  private:
-  OPERATESTATE state_ = OPERATESTATE::IDLE;
+  void ReadTouch();
 };
 
 }  // namespace game
-
-SF_ENUM_NAMES(game::OPERATESTATE, {game::OPERATESTATE::AMING, "AMING"}, {game::OPERATESTATE::SHOING, "SHOING"},
-              {game::OPERATESTATE::IDLE, "IDLE"});

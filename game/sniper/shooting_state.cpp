@@ -16,7 +16,7 @@
 namespace game {
 
 void ShootingState::Enter() {
-  if (SoundManager* sm = SoundManager::Instance()) sm->Play(sm->GunAudioSource, SOUNDTYPE::SHOOT);
+  if (SoundManager* sm = SoundManager::Instance()) sm->PlaySoundGun(SOUNDTYPE::SHOOT);
   CountAfterShoot = 0;
   shakeGunPos = 0;
   engine::Transform* cam = MainCamera();

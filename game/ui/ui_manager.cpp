@@ -1,14 +1,20 @@
 #include "game/ui/ui_manager.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "engine/platform/automation.h"
 #include "engine/platform/log.h"
 #include "engine/scene/engine.h"
-#include "engine/time/tween.h"
-#include "engine/ui/canvas.h"
+#include "engine/scene/scene_loader.h"
 #include "game/ads/ui_manager_sig.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_mana.h"
 #include "game/core/game_manager_sig.h"
 #include "game/core/gaming_fsm.h"
+#include "game/ui/auto_load.h"
+#include "game/ui/save_object.h"
+#include "game/workshop/game_information.h"
 
 namespace game {
 namespace {
@@ -20,9 +26,19 @@ constexpr std::pair<MenuType, const char*> kPanels[] = {
     {MenuType::TIGERMENU, "TigerMenu"},   {MenuType::SHOPMENU, "ShopMenu"},
 };
 
+// How far below its place the mission list starts its slide, and how long it takes.
+constexpr float kLevelsSlideDistance = 1200;
+constexpr float kLevelsSlideSeconds = 0.3f;
+
 void ButtonSound() {
   if (SoundManager* sm = SoundManager::Instance()) sm->PlaySoundUI(SOUNDTYPE::BUTTON);
 }
+
+void PlayUI(SOUNDTYPE t) {
+  if (SoundManager* sm = SoundManager::Instance()) sm->PlaySoundUI(t);
+}
+
+std::string LevelRow(int n) { return std::string("Level").append(std::to_string(n)); }
 }  // namespace
 
 const char* MenuPanelName(MenuType t) {
@@ -36,12 +52,19 @@ GameMana* UIManager::director() {
   return gameManager.get();
 }
 
+GameManagerSig& UIManager::gm() {
+  if (!GMsig) GMsig = &GameManagerSig::Instance();
+  return *GMsig;
+}
+
 void UIManager::Start() {
   UIInstance = &UIManagerSig::Instance();
   GMsig = &GameManagerSig::Instance();
   gameManager = GameMana::OfMainCamera();
+
   world()->DontDestroyOnLoad(gameObject());
   if (eventsys) world()->DontDestroyOnLoad(eventsys.get());
+
   menuDic.clear();
   menuStack.clear();
   engine::Object* canvas = gameObject();
@@ -55,9 +78,33 @@ void UIManager::Start() {
         AddMenuToDic(type, child);
     }
   }
+
   StartCoroutine(ShowMenuDelay(MenuType::MAINMENU, true, 0));
   if (gamingSkip) gamingSkip->gameObject()->SetActive(false);
+
+  // Analytics and attribution (stand-in): the two event records, no service yet.
+  analyticsInterEvent = AnalyticsEvent{};
+  analyticsRewardEvent = AnalyticsEvent{};
+
+  WireOfflineFrame();
+
   if (auto* raycaster = gameObject()->GetComponent<engine::ui::GraphicRaycaster>()) raycaster->SetEnabled(true);
+}
+
+void UIManager::Update() {
+  // The pre-mission menu comes up while its scene still loads: play waits for it.
+  if (!beforePlay && !beforeLoadBar) return;
+  GameManagerSig* g = GameManagerSig::Existing();
+  const bool loading = g && g->CurrentState() == GAMEPROCESSSTATE::LOADING;
+  if (beforePlay) beforePlay->interactable = !loading;
+  if (beforeLoadBar) {
+    engine::Object* bar = beforeLoadBar->gameObject();
+    if (bar->activeSelf() != loading) bar->SetActive(loading);
+    if (loading) {
+      const auto& load = g->_asyncScene;
+      beforeLoadBar->SetValueWithoutNotify(load ? (load->isDone() ? 1.0f : load->progress()) : 0.0f);
+    }
+  }
 }
 
 void UIManager::AddMenuToDic(MenuType type, engine::Object* menu) {
@@ -75,16 +122,21 @@ engine::Sequence UIManager::ShowMenuDelay(MenuType menutype, bool hidelast, floa
   ShowMenuNow(menutype, hidelast);
 }
 
+void UIManager::HidePanel(const engine::Handle<engine::Object>& panel) {
+  if (engine::Object* p = panel.get()) p->SetActive(false);
+}
+
 void UIManager::ShowMenuNow(MenuType menutype, bool hidelast) {
   auto it = menuDic.find(menutype);
   engine::Object* panel = it == menuDic.end() ? nullptr : it->second.get();
   if (panel) {
-    GameManagerSig* gm = GameManagerSig::Existing();
-    if (gm && gm->CurrentState() == GAMEPROCESSSTATE::GAMEOVER &&
+    // A late gaming or aiming request must not cover the lose menu.
+    GameManagerSig* g = GMsig ? GMsig : GameManagerSig::Existing();
+    if (g && g->CurrentState() == GAMEPROCESSSTATE::GAMEOVER &&
         (menutype == MenuType::GAMING || menutype == MenuType::AIMING))
       return;
     if (!menuStack.empty() && hidelast) {
-      if (engine::Object* top = menuStack.back().get()) top->SetActive(false);
+      HidePanel(menuStack.back());
       menuStack.pop_back();
     }
     panel->SetActive(true);
@@ -92,30 +144,41 @@ void UIManager::ShowMenuNow(MenuType menutype, bool hidelast) {
   } else {
     engine::LogError("No Target Menu");
   }
-  SoundManager* sm = SoundManager::Instance();
-  if (menutype == MenuType::WINMENU && sm) sm->PlaySoundUI(SOUNDTYPE::ENDWIN);
-  if (menutype == MenuType::LOSEMENU && sm) sm->PlaySoundUI(SOUNDTYPE::ENDLOSE);
-  if (menutype == MenuType::LEVELSMENU && panel) {
-    engine::Transform& t = panel->transform();
-    engine::Vec3 p = t.localPosition();
-    t.SetLocalPosition(p - engine::Vec3(0, 1200, 0));
-    engine::Engine::Current()->tweens().LocalMoveY(t, p.y, 0.3f);
+
+  switch (menutype) {
+    case MenuType::WINMENU:
+      PlayUI(SOUNDTYPE::ENDWIN);
+      break;
+    case MenuType::LOSEMENU:
+      PlayUI(SOUNDTYPE::ENDLOSE);
+      break;
+    case MenuType::LEVELSMENU:
+      if (panel) {
+        // A slide still under way would make its halfway point the new resting place.
+        levelsSlide_.Kill(/*complete=*/true);
+        engine::Transform& t = panel->transform();
+        const engine::Vec3 p = t.localPosition();
+        t.SetLocalPosition(p - engine::Vec3(0, kLevelsSlideDistance, 0));
+        levelsSlide_ = engine::Engine::Current()->tweens().LocalMoveY(t, p.y, kLevelsSlideSeconds);
+      }
+      break;
+    default:
+      break;
   }
 }
 
 void UIManager::ClearAndShowMenu(MenuType type, bool /*hidelast*/, float delay) {
   while (!menuStack.empty()) {
-    if (engine::Object* top = menuStack.back().get()) top->SetActive(false);
+    HidePanel(menuStack.back());
     menuStack.pop_back();
   }
-  for (auto& [t, panel] : menuDic)
-    if (panel) panel->SetActive(false);
+  for (auto& [t, panel] : menuDic) HidePanel(panel);
   StartCoroutine(ShowMenuDelay(type, true, delay));
 }
 
 void UIManager::BackToLastMenu() {
   if (!menuStack.empty()) {
-    if (engine::Object* top = menuStack.back().get()) top->SetActive(false);
+    HidePanel(menuStack.back());
     menuStack.pop_back();
   }
   if (!menuStack.empty()) {
@@ -142,16 +205,14 @@ engine::Sequence UIManager::DisablingButton() {
 }
 
 void UIManager::UseAmmo() {
-  GameManagerSig& gm = GameManagerSig::Instance();
-  int k = gm.AmmoRemain() - 1;
+  int k = gm().AmmoRemain() - 1;
   if (k < 0 || !AmmoUI) return;
   if (engine::Object* icon = AmmoUI->GetChild(static_cast<size_t>(k))) icon->SetActive(false);
 }
 
 void UIManager::AddAmmo() {
-  GameManagerSig& gm = GameManagerSig::Instance();
-  int k = gm.AmmoRemain();
-  if (k >= gm.MAXAmmo || k < 0 || !AmmoUI) return;
+  int k = gm().AmmoRemain();
+  if (k >= gm().MAXAmmo || k < 0 || !AmmoUI) return;
   if (engine::Object* icon = AmmoUI->GetChild(static_cast<size_t>(k))) icon->SetActive(true);
 }
 
@@ -161,6 +222,16 @@ void UIManager::SetRewardText(const std::string& text) {
 }
 
 std::string UIManager::rewardText() const { return RewardText ? RewardText->text : rewardText_; }
+
+// --- controls ---------------------------------------------------------------
+
+void UIManager::InterstitialRule(bool& flag, bool logAd) {
+  const bool was = flag;
+  flag = !flag;
+  if (was) return;
+  if (logAd) engine::LogInfo("广告");
+  if (gm().MySofarLevel >= 3) OnClickInterstitialAd();
+}
 
 void UIManager::OnClickStart() {
   ButtonSound();
@@ -180,6 +251,7 @@ engine::Sequence UIManager::SnapStart() {
 
 void UIManager::OnClickNextLevel() {
   ButtonSound();
+  InterstitialRule(_ad_next, false);
   if (GameMana* d = director()) d->LoadNextLevel();
 }
 
@@ -189,9 +261,207 @@ void UIManager::OnClickToMainMenu() {
   if (GameMana* d = director()) d->ToStartMenuScene();
 }
 
+void UIManager::OnClickToMainMenuAD() {
+  ButtonSound();
+  InterstitialRule(_ad_mainmenu, true);
+  OnClickToMainMenu();
+}
+
 void UIManager::OnRepeat() {
   ButtonSound();
   if (GameMana* d = GameMana::OfMainCamera()) d->RepeatLevel();
+}
+
+void UIManager::OnRepeatAD() {
+  InterstitialRule(_ad_repeat, true);
+  // After a win the number already names the next mission: step back to the one played.
+  gm().MySofarLevel -= 1;
+  OnRepeat();
+}
+
+void UIManager::OnSkipLevelAD() {
+  ButtonSound();
+  // Reward routing to HandleUserRewardSkip arrives with the ad service.
+  OnClickRewardedAd();
+}
+
+void UIManager::OnGetMoreMoneyAD() {
+  ButtonSound();
+  // Reward routing to HandleUserEarnedReward arrives with the ad service.
+  OnClickRewardedAd();
+}
+
+void UIManager::OnClickLevels() {
+  ButtonSound();
+  ShowMenu(MenuType::LEVELSMENU, false, 0);
+}
+
+void UIManager::OnClickTiger() {
+  ButtonSound();
+  ShowMenu(MenuType::TIGERMENU, true, 0);
+}
+
+void UIManager::OnClickToMainMenuThenToLevel() {
+  ButtonSound();
+  ShowMenu(MenuType::MAINMENU, true, 0);
+  if (GameMana* d = director()) d->ToStartMenuScene();
+  ShowMenu(MenuType::LEVELSMENU, false, 0);
+}
+
+void UIManager::OnClickBack() {
+  ButtonSound();
+  BackToLastMenu();
+}
+
+// --- rewards ----------------------------------------------------------------
+
+void UIManager::HandleUserRewardSkip() { GameManagerSig::Instance().ToGameWin(); }
+
+void UIManager::HandleUserEarnedReward() {
+  GameManagerSig& g = gm();
+  if (const TipInfo* tip = g.TipOf(LevelRow(g.MySofarLevel - 1))) g.AddMoney(2LL * tip->Reward);
+  ShowRewardCash();
+}
+
+void UIManager::ShowRewardCash() {
+  GameManagerSig& g = gm();
+  const TipInfo* tip = g.TipOf(LevelRow(g.MySofarLevel - 1));
+  if (!tip) return;
+  const std::int64_t whole = 3LL * tip->Reward;
+  const auto shown = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      whole, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  SetRewardText(std::string("+").append(GameManagerSig::ShortCash(shown)));
+}
+
+// --- advertisements (stand-in) ------------------------------------------------
+
+void UIManager::OnClickInterstitialAd() {
+  ++analyticsInterEvent.recorded;
+  UIManagerSig& ads = UIManagerSig::Instance();
+  if (ads.Interstitial() && ads.Interstitial()->isLoaded) ads.ShowInterstitial();
+}
+
+void UIManager::OnClickRewardedAd() {
+  ++analyticsRewardEvent.recorded;
+  UIManagerSig& ads = UIManagerSig::Instance();
+  if (ads.RewardedAd() && ads.RewardedAd()->isLoaded) ads.ShowRewardedAd();
+}
+
+// --- workshop and offline earnings (stand-in) --------------------------------
+
+void UIManager::WireOfflineFrame() {
+  engine::Handle<UIManager> self(this);
+  if (engine::Object* frame = OfflineFrame.get()) {
+    if (engine::Object* close = frame->FindChild("Close"))
+      if (auto* b = close->GetComponent<engine::ui::Button>())
+        b->onClick.AddListener([self] {
+          if (!self) return;
+          if (GameInformation* info = GameInformation::_Instance) info->Coin += static_cast<float>(self->totalCash);
+          if (self->OfflineFrame) self->OfflineFrame->SetActive(false);
+        });
+    if (engine::Object* adv = frame->FindChild("adv"))
+      if (auto* b = adv->GetComponent<engine::ui::Button>())
+        b->onClick.AddListener([self] {
+          if (self) self->GetMoreOffline();
+        });
+    if (engine::Object* m = frame->FindChild("Money")) textMoney = m->GetComponent<engine::ui::Text>();
+    if (engine::Object* t = frame->FindChild("Time")) textTime = t->GetComponent<engine::ui::Text>();
+  }
+  if (shopMenu) {
+    shopMenu->gameObject()->SetActive(true);
+    StartCoroutine(testshop());
+  }
+}
+
+engine::Sequence UIManager::testshop() {
+  co_await engine::WaitSeconds(0.1f);
+  if (shopMenu) shopMenu->gameObject()->SetActive(false);
+  OnLoadShop();
+}
+
+void UIManager::OnLoadShop() {
+  // Placing the saved guns needs the workshop grid, which is not in the game yet.
+}
+
+void UIManager::OnClickShop() {
+  ShowMenu(MenuType::SHOPMENU, true, 0);
+  ButtonSound();
+}
+
+void UIManager::OnClickShopToMain() {
+  engine::LogInfo("关闭商店页面");
+  ShowMenu(MenuType::MAINMENU, true, 0);
+  ButtonSound();
+  if (shopMenu) shopMenu->gameObject()->SetActive(false);
+}
+
+void UIManager::GetMoreOffline() {
+  ButtonSound();
+  OnClickRewardedAd();
+}
+
+// --- registration -------------------------------------------------------------
+
+void RegisterMenuComponents() {
+  using engine::RegisterComponent;
+  using engine::TypeBuilder;
+  RegisterComponent<UIManager>("UIManager", [](TypeBuilder<UIManager>& t) {
+    t.Field("eventsys", &UIManager::eventsys)
+        .Field("AmmoUI", &UIManager::AmmoUI)
+        .Field("disableSprite", &UIManager::disableSprite)
+        .Field("enableSprite", &UIManager::enableSprite)
+        .Field("RewardText", &UIManager::RewardText)
+        .Field("shopMenu", &UIManager::shopMenu)
+        .Field("shopCamera", &UIManager::shopCamera)
+        .Field("mainCamera", &UIManager::mainCamera)
+        .Field("shopCanvas", &UIManager::shopCanvas)
+        .Field("OfflineFrame", &UIManager::OfflineFrame)
+        .Field("gamingAgain", &UIManager::gamingAgain)
+        .Field("gamingBack", &UIManager::gamingBack)
+        .Field("gamingSkip", &UIManager::gamingSkip)
+        .Field("beforePlay", &UIManager::beforePlay)
+        .Field("beforeLoadBar", &UIManager::beforeLoadBar);
+  });
+  using engine::ui::RegisterHandler;
+  RegisterHandler<UIManager>("OnClickStart", &UIManager::OnClickStart);
+  RegisterHandler<UIManager>("OnClickGaming", &UIManager::OnClickGaming);
+  RegisterHandler<UIManager>("OnClickNextLevel", &UIManager::OnClickNextLevel);
+  RegisterHandler<UIManager>("OnClickToMainMenu", &UIManager::OnClickToMainMenu);
+  RegisterHandler<UIManager>("OnClickToMainMenuAD", &UIManager::OnClickToMainMenuAD);
+  RegisterHandler<UIManager>("OnRepeat", &UIManager::OnRepeat);
+  RegisterHandler<UIManager>("OnRepeatAD", &UIManager::OnRepeatAD);
+  RegisterHandler<UIManager>("OnSkipLevelAD", &UIManager::OnSkipLevelAD);
+  RegisterHandler<UIManager>("OnGetMoreMoneyAD", &UIManager::OnGetMoreMoneyAD);
+  RegisterHandler<UIManager>("OnClickLevels", &UIManager::OnClickLevels);
+  RegisterHandler<UIManager>("OnClickTiger", &UIManager::OnClickTiger);
+  RegisterHandler<UIManager>("OnClickToMainMenuThenToLevel", &UIManager::OnClickToMainMenuThenToLevel);
+  RegisterHandler<UIManager>("OnClickBack", &UIManager::OnClickBack);
+  RegisterHandler<UIManager>("OnClickShop", &UIManager::OnClickShop);
+  RegisterHandler<UIManager>("OnClickShopToMain", &UIManager::OnClickShopToMain);
+  RegisterHandler<UIManager>("GetMoreOffline", &UIManager::GetMoreOffline);
+  RegisterComponent<AutoLoad>("AutoLoad");
+  RegisterComponent<SaveObject>("SaveObject");
+}
+
+void InstallMenuSections() {
+  engine::automation::RegisterSection("menus", [] {
+    using nlohmann::json;
+    UIManager* ui = nullptr;
+    if (GameManagerSig* g = GameManagerSig::Existing()) ui = g->uimanager.get();
+    if (!ui)
+      if (engine::Engine* eng = engine::Engine::Current())
+        if (engine::Object* canvas = eng->world().Find("Canvas")) ui = canvas->GetComponent<UIManager>();
+    if (!ui) return json(nullptr);
+    json stack = json::array();
+    for (auto& panel : ui->menuStack) stack.push_back(panel ? json(panel->name()) : json(nullptr));
+    json visible = json::array();
+    for (auto& [type, panel] : ui->menuDic)
+      if (panel && panel->activeSelf()) visible.push_back(panel->name());
+    return json{{"stack", stack},
+                {"visible", visible},
+                {"rewardText", ui->rewardText()},
+                {"buttonsLocked", ui->buttonsLocked()}};
+  });
 }
 
 }  // namespace game

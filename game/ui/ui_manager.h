@@ -179,6 +179,12 @@ class UIManager : public engine::Component {
   engine::Tween levelsSlide_;
 };
 
+// The menu component types (UIManager and its handlers, AutoLoad, SaveObject) for
+// scene files, and the "menus" snapshot section: {"stack": [panel names, bottom
+// first], "visible": [registered panels shown], "rewardText", "buttonsLocked"}.
+void RegisterMenuComponents();
+void InstallMenuSections();
+
 }  // namespace game
 
 SF_ENUM_NAMES(game::MenuType, {game::MenuType::MAINMENU, "MAINMENU"}, {game::MenuType::BEFOREGAME, "BEFOREGAME"},

@@ -351,10 +351,11 @@ TEST_F(SceneRenderUiTest, RegisteredSpritesGiveTheirNativeSize) {
 }
 
 TEST(SurfaceTextures, NamedOnesArePaintedOthersAreNot) {
-  for (const char* name : {"Road", "Pavement", "Grass", "Brick", "Checker"}) {
+  for (const char* name : {"Road", "Pavement", "Grass", "Brick", "Checker", "Facade"}) {
     const render::RgbaImage img = render::MakeSurfaceTexture(name);
-    EXPECT_EQ(img.width, 128) << name;
-    EXPECT_EQ(img.height, 128) << name;
+    const int size = std::string_view(name) == "Facade" ? 256 : 128;
+    EXPECT_EQ(img.width, size) << name;
+    EXPECT_EQ(img.height, size) << name;
     bool opaque = true;
     for (std::size_t i = 3; i < img.pixels.size(); i += 4) opaque = opaque && img.pixels[i] == 255;
     EXPECT_TRUE(opaque) << name;

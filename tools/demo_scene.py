@@ -4,6 +4,7 @@
 The street runs along +X, seen from a sniper's perch at its west end (the game's
 cameras look along world X with Z across the screen). Run it again after
 changing anything here:  tools/demo_scene.py > assets/scenes/Demo.json
+With --check FILE it only says whether FILE is what it would write.
 """
 import json
 import random
@@ -266,5 +267,10 @@ def scene():
     return {"objects": objects}
 
 
-json.dump(scene(), sys.stdout, indent=1, ensure_ascii=False)
-sys.stdout.write("\n")
+text = json.dumps(scene(), indent=1, ensure_ascii=False) + "\n"
+if len(sys.argv) == 3 and sys.argv[1] == "--check":
+    with open(sys.argv[2], encoding="utf-8") as f:
+        if f.read() != text:
+            sys.exit(sys.argv[2] + " is out of date: run tools/demo_scene.py > " + sys.argv[2])
+else:
+    sys.stdout.write(text)

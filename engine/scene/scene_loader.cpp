@@ -205,9 +205,11 @@ bool InstancePrefab(Ctx& ctx, const Json& j, const std::string& parentPath, std:
     Object* target = (r.path == "." || r.path.empty()) ? root.get() : root->Find(r.path);
     if (!target || !r.apply(target)) {
       ctx.file = path;
+      // Copies first: restoring the outer resolver frees the list `r` lives in.
       std::string where = r.where;
+      std::string refPath = r.path;
       ctx.resolver = std::move(outer);
-      bool f = ctx.Fail(root->name(), "reference '" + r.path + "' (" + where + ") does not resolve");
+      bool f = ctx.Fail(root->name(), "reference '" + refPath + "' (" + where + ") does not resolve");
       ctx.error = savedFile + ": prefab '" + prefab + "': " + ctx.error;
       ctx.file = savedFile;
       return f;

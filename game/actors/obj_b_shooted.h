@@ -1,8 +1,7 @@
 #pragma once
 // ObjBShooted: something in a mission scene that reacts to the player's shot.
-// The base does nothing; physics props (RigBShooted) push off or shake.
-//
-// Stand-in for the actors work, which adds RigBShooted beside it.
+// The base does nothing (the shot's sparks are all it gets); RigBShooted is a
+// physics prop that is knocked loose or shakes.
 #include "engine/scene/component.h"
 
 namespace game {

@@ -28,10 +28,10 @@ TEST(MissionFlow, StartControlLoadsTheHighestMissionAndHandsItOver) {
   EXPECT_EQ(loaded["scene"], "Level5");
   EXPECT_EQ(loaded["game"]["state"], "MENUING");
   EXPECT_EQ(loaded["game"]["AmmoRemain"], 3);
-  EXPECT_EQ(loaded["menus"]["visible"], json::array({"BEFOREGAME"}));
+  EXPECT_EQ(loaded["menus"]["visible"], json::array({"BeforeGameMenu"}));
   EXPECT_EQ(loaded["menus"]["rewardText"], "+700");
   EXPECT_EQ(loaded["ads"]["interstitialsRequested"], 1);
-  EXPECT_EQ(loaded["sound"]["env"], nullptr) << "the menu music stops while a mission loads";
+  EXPECT_EQ(loaded["audio"]["Env"]["clip"], nullptr) << "the menu music stops while a mission loads";
   EXPECT_EQ(loaded["settings"]["MyMaxLevel"], 5);
 }
 
@@ -55,7 +55,7 @@ TEST(MissionFlow, AfterTheLastMissionTheStartControlOnlyShowsComingSoon) {
   EXPECT_EQ(gone["game"]["comingSoon"]["text"], 0.0);
   for (const char* label : {"pressed", "fading", "gone"}) {
     EXPECT_EQ(run.dump(label)["scene"], "StartMenu") << label;
-    EXPECT_EQ(run.dump(label)["menus"]["visible"], json::array({"MAINMENU"})) << label;
+    EXPECT_EQ(run.dump(label)["menus"]["visible"], json::array({"MainMenu"})) << label;
   }
 }
 
@@ -77,8 +77,8 @@ TEST(MissionFlow, RepeatReloadsTheMissionWithoutChangingIt) {
   const json& playing = run.dump("playing");
   EXPECT_EQ(playing["scene"], "Level3");
   EXPECT_EQ(playing["game"]["state"], "GAMING");
-  EXPECT_EQ(playing["sound"]["env"], "BACKGROUNDROAD");
-  EXPECT_EQ(playing["menus"]["visible"], json::array({"GAMING"}));
+  EXPECT_EQ(playing["audio"]["Env"]["clip"], "BACKGROUNDROAD");
+  EXPECT_EQ(playing["menus"]["visible"], json::array({"GamingMenu"}));
   EXPECT_EQ(run.dump("locked")["menus"]["buttonsLocked"], true);
 
   EXPECT_EQ(run.dump("repeating")["game"]["state"], "LOADING");
@@ -86,7 +86,7 @@ TEST(MissionFlow, RepeatReloadsTheMissionWithoutChangingIt) {
   EXPECT_EQ(again["scene"], "Level3");
   EXPECT_EQ(again["game"]["state"], "MENUING");
   EXPECT_EQ(again["game"]["MySofarLevel"], 3);
-  EXPECT_EQ(again["menus"]["visible"], json::array({"BEFOREGAME"}));
+  EXPECT_EQ(again["menus"]["visible"], json::array({"BeforeGameMenu"}));
   EXPECT_EQ(again["ads"]["interstitialsRequested"], 2);
 }
 
@@ -103,8 +103,8 @@ TEST(MissionFlow, BackToTheMainMenuReturnsToTheStartScene) {
   const json& home = run.dump("home");
   EXPECT_EQ(home["scene"], "StartMenu");
   EXPECT_EQ(home["game"]["state"], "MENUING");
-  EXPECT_EQ(home["menus"]["visible"], json::array({"MAINMENU"}));
-  EXPECT_EQ(home["sound"]["env"], "BACKGROUNDUI");
+  EXPECT_EQ(home["menus"]["visible"], json::array({"MainMenu"}));
+  EXPECT_EQ(home["audio"]["Env"]["clip"], "BACKGROUNDUI");
   EXPECT_EQ(home["ads"]["interstitialsRequested"], 1) << "no hand-over for the start scene";
   // The surviving director still works: the start control goes again.
   EXPECT_EQ(run.dump("again")["scene"], "Level3");
@@ -118,7 +118,7 @@ TEST(MissionFlow, SpaceKeyJumpsToMission14) {
   EXPECT_EQ(j["scene"], "Level14");
   EXPECT_EQ(j["game"]["MySofarLevel"], 14);
   EXPECT_EQ(j["game"]["state"], "MENUING");
-  EXPECT_EQ(j["menus"]["visible"], json::array({"BEFOREGAME"}));
+  EXPECT_EQ(j["menus"]["visible"], json::array({"BeforeGameMenu"}));
 }
 
 }  // namespace

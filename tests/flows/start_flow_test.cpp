@@ -56,9 +56,9 @@ TEST(StartFlow, FreshInstallationStoresDefaultsAndWritesAFreshSave) {
   ASSERT_NE(failure, std::string::npos) << run.log();
   EXPECT_LT(failure, run.log().find("是第一次读取"));
   EXPECT_TRUE(run.Logged("播放背景音乐"));
-  EXPECT_EQ(boot["sound"]["env"], "BACKGROUNDUI");
+  EXPECT_EQ(boot["audio"]["Env"]["clip"], "BACKGROUNDUI");
   EXPECT_EQ(boot["ads"]["rewarded"], "loading");
-  EXPECT_EQ(boot["menus"]["visible"], json::array({"MAINMENU"}));
+  EXPECT_EQ(boot["menus"]["visible"], json::array({"MainMenu"}));
   // Nothing half-written is left beside the save.
   for (auto& e : std::filesystem::directory_iterator(run.dataDir()))
     EXPECT_EQ(e.path().extension().string().find("tmp"), std::string::npos) << e.path();

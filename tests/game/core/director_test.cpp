@@ -1,5 +1,8 @@
 // The scene director: start-up, the start control, next, repeat, back to the start
 // scene, and the hand-over of each loaded mission.
+#include <algorithm>
+
+#include "engine/audio/audio_system.h"
 #include "game/actors/event_line_base.h"
 #include "game/ads/social_service.h"
 #include "engine/ui/button.h"
@@ -17,8 +20,7 @@ TEST_F(DirectorTest, StartUpEntersMenusWithAFullClipMusicAndAnAdvert) {
   EXPECT_EQ(state(), GAMEPROCESSSTATE::MENUING);
   EXPECT_EQ(gm().GAMINGFSM, director().gamingFSM.get());
   EXPECT_EQ(gm().AmmoRemain(), 3);
-  EXPECT_TRUE(sound().EnvAudioSource.playing);
-  EXPECT_EQ(sound().EnvAudioSource.clip, SOUNDTYPE::BACKGROUNDUI);
+  EXPECT_EQ(sound().PlayingOn(sound().EnvAudioSource.get()), SOUNDTYPE::BACKGROUNDUI);
   EXPECT_TRUE(h.Logged("播放背景音乐"));
   EXPECT_EQ(UIManagerSig::Instance().rewardedCreated, 1);
   EXPECT_EQ(SocialService::Instance().activations(), 1);
@@ -48,7 +50,7 @@ TEST_F(DirectorTest, StartControlLoadsTheHighestMissionAndHandsItOver) {
   EXPECT_TRUE(h.Logged("目前关卡：2"));
   EXPECT_EQ(gm().MySofarLevel, 5);
   EXPECT_EQ(state(), GAMEPROCESSSTATE::LOADING);
-  EXPECT_EQ(sound().history().back(), "ui:BUTTON");
+  EXPECT_EQ(sound().PlayingOn(sound().UIAudioSource.get()), SOUNDTYPE::BUTTON);
   gm().SetAmmoRemain(1);
   ASSERT_TRUE(WaitForScene("Level5"));
   h.Step();
@@ -97,7 +99,7 @@ TEST_F(DirectorTest, ResultMenuAfterAWinLeadsToTheNextMission) {
   GoToMission(3);
   gm().ToGameWin();
   EXPECT_TRUE(h.StepUntil([&] { return Visible("WinMenu"); }, 2));
-  EXPECT_EQ(sound().history().back(), "ui:ENDWIN");
+  EXPECT_EQ(sound().PlayingOn(sound().UIAudioSource.get()), SOUNDTYPE::ENDWIN);
   EXPECT_EQ(ui().rewardText(), "+350");
   auto path = engine::ui::ButtonBoundTo(h.world(), "OnClickNextLevel");
   ASSERT_TRUE(path);
@@ -153,10 +155,17 @@ TEST_F(DirectorTest, RepeatReloadsTheMissionAndKeepsItsNumber) {
 TEST_F(DirectorTest, BackToTheStartSceneWhileThereDoesNothing) {
   Boot();
   h.ClearLog();
-  auto starts = sound().EnvAudioSource.starts;
+  // Every start of the environment channel leaves a play record in the mixer.
+  auto envStarts = [&] {
+    const auto records = engine::AudioSystem::Of(&h.engine())->mixer().Records();
+    return std::count_if(records.begin(), records.end(), [&](const engine::PlayRecord& r) {
+      return r.sourceName == sound().EnvAudioSource->mixerName();
+    });
+  };
+  auto starts = envStarts();
   director().ToStartMenuScene();
   EXPECT_FALSE(h.Logged("开始场景"));
-  EXPECT_EQ(sound().EnvAudioSource.starts, starts);
+  EXPECT_EQ(envStarts(), starts);
   EXPECT_EQ(gm()._asyncScene, nullptr);
 }
 
@@ -170,7 +179,7 @@ TEST_F(DirectorTest, BackToTheStartSceneSkipsTheHandOver) {
   h.Step();
   EXPECT_EQ(gm().AmmoRemain(), 1) << "no clip refill for the start scene";
   EXPECT_EQ(UIManagerSig::Instance().interstitialsRequested, 1);
-  EXPECT_EQ(sound().EnvAudioSource.clip, SOUNDTYPE::BACKGROUNDUI);
+  EXPECT_EQ(sound().PlayingOn(sound().EnvAudioSource.get()), SOUNDTYPE::BACKGROUNDUI);
 }
 
 TEST_F(DirectorTest, PlayStartsActorsAndKeepsALoadedAdvert) {
@@ -189,7 +198,7 @@ TEST_F(DirectorTest, PlayStartsActorsAndKeepsALoadedAdvert) {
   h.StepSeconds(0.3f);
   EXPECT_EQ(state(), GAMEPROCESSSTATE::GAMING);
   EXPECT_TRUE(a->StartAction && b->StartAction);
-  EXPECT_EQ(sound().EnvAudioSource.clip, SOUNDTYPE::BACKGROUNDROAD);
+  EXPECT_EQ(sound().PlayingOn(sound().EnvAudioSource.get()), SOUNDTYPE::BACKGROUNDROAD);
   EXPECT_EQ(ads.rewardedCreated, created + 1) << "the held advert had not loaded";
 
   ads.MarkRewardedLoaded();
@@ -200,13 +209,13 @@ TEST_F(DirectorTest, PlayStartsActorsAndKeepsALoadedAdvert) {
   // The end freezes everyone and shows the result 1.5 s later.
   gm().ToGameOver();
   EXPECT_FALSE(a->StartAction || b->StartAction);
-  EXPECT_FALSE(sound().EnvAudioSource.playing);
+  EXPECT_FALSE(sound().EnvAudioSource->isPlaying());
   EXPECT_FALSE(director().livingObj);
   h.StepSeconds(1.4f);
   EXPECT_FALSE(Visible("LoseMenu"));
   h.StepSeconds(0.2f);
   EXPECT_TRUE(Visible("LoseMenu"));
-  EXPECT_EQ(sound().history().back(), "ui:ENDLOSE");
+  EXPECT_EQ(sound().PlayingOn(sound().UIAudioSource.get()), SOUNDTYPE::ENDLOSE);
 }
 
 TEST_F(DirectorTest, SpaceKeyJumpsToMission14) {

@@ -146,10 +146,10 @@ TEST_F(GameStateTest, RewardsSaturateAtTheTopOfTheRange) {
 TEST_F(GameStateTest, MuteReachesTheSoundManager) {
   Boot();
   gm().SetIsMute(true);
-  EXPECT_TRUE(sound().EnvAudioSource.muted);
-  EXPECT_FALSE(sound().ShopAudioSource.muted);
+  EXPECT_TRUE(sound().EnvAudioSource->mute);
+  EXPECT_FALSE(sound().ShopAudioSource->mute);
   gm().SetIsMute(false);
-  EXPECT_FALSE(sound().EnvAudioSource.muted);
+  EXPECT_FALSE(sound().EnvAudioSource->mute);
 }
 
 }  // namespace

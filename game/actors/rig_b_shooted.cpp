@@ -1,0 +1,71 @@
+#include "game/actors/rig_b_shooted.h"
+
+#include "engine/scene/engine.h"
+#include "engine/scene/object.h"
+#include "engine/time/tween.h"
+#include "game/actors/people_action.h"
+#include "game/actors/shot_damage.h"
+#include "game/core/game_manager_sig.h"
+#include "game/core/game_process_state.h"
+
+namespace game {
+namespace {
+constexpr float kPush = 5;           // impulse, mass * units / s
+constexpr float kShakeSeconds = 1;
+constexpr float kShakeDegrees = 30;  // per axis, along the push direction
+// Death checks run one second after a death: judge the clip after them.
+constexpr float kLandingVerdictDelay = 1.05f;
+}  // namespace
+
+void RigBShooted::Start() { rb = gameObject()->GetComponent<engine::Rigidbody>(); }
+
+engine::Vec3 RigBShooted::getDir(ForceDirection /*forcedir*/) const {
+  const engine::Transform& t = transform();
+  engine::Vec3 d;
+  switch (fdir) {
+    case ForceDirection::up: d = t.up(); break;
+    case ForceDirection::right: d = t.right(); break;
+    default: d = t.forward(); break;
+  }
+  return reverse ? -d : d;
+}
+
+void RigBShooted::GetShooted() {
+  getDamage += ShotDamage();
+  if (GiveWayThreshold() < getDamage) {
+    GameManagerSig& gm = GameManagerSig::Instance();
+    if (hasBeShooted < CanBeShootedTimes) gm.ReadyToEnd = false;
+    hasBeShooted += 1;
+    if (engine::Rigidbody* body = rb.get()) {
+      body->SetIsKinematic(false);
+      body->AddForce(getDir() * kPush, engine::ForceMode::Impulse);
+    }
+    return;
+  }
+  engine::Tweens().ShakeRotation(transform(), kShakeSeconds, getDir() * kShakeDegrees, 10, 90, true);
+}
+
+void RigBShooted::OnCollisionEnter(const engine::Collision& collision) {
+  GameManagerSig& gm = GameManagerSig::Instance();
+  gm.ReadyToEnd = true;
+  if (PeopleAction* person = collision.other ? collision.other->GetComponent<PeopleAction>() : nullptr) {
+    if (person->ShouldBeHit) person->ShouldBeKill = true;
+    person->ToDead();
+  }
+  // Only a pushed prop's landing can leave an empty clip waiting for a verdict.
+  if (hasBeShooted > 0 && !checkPending_) {
+    checkPending_ = true;
+    StartCoroutine(AmmoCheckAfterLanding());
+  }
+}
+
+engine::Sequence RigBShooted::AmmoCheckAfterLanding() {
+  co_await engine::WaitSeconds(kLandingVerdictDelay);
+  checkPending_ = false;
+  GameManagerSig& gm = GameManagerSig::Instance();
+  const GAMEPROCESSSTATE s = gm.CurrentState();
+  if (s != GAMEPROCESSSTATE::GAMING && s != GAMEPROCESSSTATE::MENUING) co_return;
+  if (gm.AmmoRemain() == 0 && gm.ReadyToEnd) gm.ToGameOver();
+}
+
+}  // namespace game

@@ -6,8 +6,7 @@
 #include "engine/scene/registry.h"
 #include "engine/time/tween.h"
 #include "engine/ui/ui_event.h"
-#include "game/actors/event_line_base.h"
-#include "game/actors/obj_b_shooted.h"
+#include "game/actors/actors_boot.h"
 #include "game/ads/social_service.h"
 #include "game/ads/ui_manager_sig.h"
 #include "game/audio/sound_manager.h"
@@ -35,15 +34,13 @@ void RegisterGameComponents() {
   RegisterSniperComponents();
   RegisterSoundComponents();
   RegisterMenuComponents();
-  RegisterComponent<EventLineBase>("EventLineBase", [](TypeBuilder<EventLineBase>& t) {
-    t.Field("StartAction", &EventLineBase::StartAction).Field("ScareGun", &EventLineBase::ScareGun);
-  });
-  RegisterComponent<ObjBShooted>("ObjBShooted");
+  RegisterActorComponents();
 }
 
 void InstallGameSections() {
   using nlohmann::json;
   InstallSniperSection();
+  InstallActorSections();
   engine::automation::RegisterSection("game", [] {
     json j = json::object();
     GameManagerSig* gm = GameManagerSig::Existing();

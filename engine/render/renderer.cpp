@@ -430,8 +430,11 @@ struct Renderer::Impl {
   // phone GPU runs short of.
   static int DetailFor(const MeshDraw& d, float distance, float pixels_per_unit_at_1m) {
     if (!HasDetailLevels(d.primitive)) return 0;
+    // The radius of the round part: the segments shape the cross-section, the
+    // rings a sphere's or a capsule's cap (half a unit tall before scaling).
     const glm::mat3 m(d.model);
-    const float r = UnitRadius(d.primitive) * std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+    const float across = std::max(glm::length(m[0]), glm::length(m[2]));
+    const float r = 0.5f * (d.primitive == Primitive::Cylinder ? across : std::max(across, glm::length(m[1])));
     if (distance <= r) return 0;
     const float pixels = r / distance * pixels_per_unit_at_1m;
     return pixels >= 24 ? 0 : pixels >= 8 ? 1 : 2;

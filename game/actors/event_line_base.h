@@ -43,7 +43,7 @@ class EventLineBase : public engine::Component {
   virtual void Dead();
   virtual void LeaveNow() { movestate = MOVESTATE::LEAVE; }
 
-  void SetScare() {
+  virtual void SetScare() {
     last_state = movestate;
     movestate = MOVESTATE::SCARE;
   }

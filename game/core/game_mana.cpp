@@ -1,15 +1,12 @@
 #include "game/core/game_mana.h"
 
-#include "engine/fx/particle_system.h"
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
-#include "engine/scene/camera.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/time/tween.h"
 #include "game/actors/event_line_base.h"
-#include "game/actors/people_action.h"
 #include "game/ads/social_service.h"
 #include "game/ads/ui_manager_sig.h"
 #include "game/audio/sound_manager.h"
@@ -228,37 +225,6 @@ void GameMana::EndMission(MenuType resultMenu) {
 
 void GameMana::ToGameWin() { EndMission(MenuType::WINMENU); }
 void GameMana::ToGameOver() { EndMission(MenuType::LOSEMENU); }
-
-void GameMana::ScareAll() {
-  livingObj = world()->FindWithTag("LivingObj");
-  if (!livingObj) return;
-  // Frightened walkers may change the scene: hold the group weakly.
-  for (size_t i = 0; livingObj && i < livingObj->childCount(); ++i)
-    if (auto* walker = livingObj->GetChild(i)->GetComponent<EventLineBase>(); walker && walker->ScareGun)
-      walker->SetScare();
-}
-
-void GameMana::HitPartical(engine::Transform* target, const engine::Vec3& hitpoint) {
-  auto place = [&](PARTICALSET which, const engine::Vec3& at) -> engine::Object* {
-    auto it = ParticalDic.find(which);
-    engine::Object* fx = it == ParticalDic.end() ? nullptr : it->second.get();
-    if (!fx) return nullptr;
-    fx->transform().SetPosition(at);
-    return fx;
-  };
-  auto start = [](engine::Object* fx) {
-    if (auto* ps = fx ? fx->GetComponent<engine::ParticleSystem>() : nullptr) ps->Play();
-  };
-  if (target && target->gameObject()->GetComponent<PeopleAction>()) {
-    start(place(PARTICALSET::XUEYE, hitpoint));
-    start(place(PARTICALSET::BOOM, hitpoint + engine::Vec3(0, 1, 0)));
-    return;
-  }
-  if (engine::Object* fx = place(PARTICALSET::QIANGHUO, hitpoint)) {
-    if (engine::Camera* cam = engine::Camera::main()) fx->transform().LookAt(cam->transform().position());
-    start(fx);
-  }
-}
 
 void GameMana::InitCallback() {
   SocialService& social = SocialService::Instance();

@@ -7,9 +7,10 @@
 // verbs are the menu buttons' navigation: start, next, repeat, back to the start
 // scene, and the end-of-mission freeze the win and lose states call.
 //
-// ScareAll and HitPartical are here for the shot; they drive the actors through
-// their stand-in interfaces (EventLineBase, PeopleAction), which the actors work
-// completes together with TryShoot, PlayPar and GetBloodPar.
+// The shot-resolution side lives in shot_resolution.cpp: TryShoot judges a death
+// against the mission's TargetsGroup, ScareAll frightens the walkers at a shot,
+// HitPartical shows the impact, PlayPar and GetBloodPar play the start scene's
+// named effects (ParticalSet's children, which survive scene loads).
 //
 // Scene contract: GameInformation is created before this component (the global
 // state assigns the money at construction), and the camera's Shooter is created
@@ -84,6 +85,14 @@ class GameMana : public engine::Component {
   // sparks turned to the camera on anything else. The shared effects move, so a new
   // hit restarts them at the new place.
   void HitPartical(engine::Transform* target, const engine::Vec3& hitpoint);
+  // A death against the mission's targets: -1 not allowed (the mission is lost),
+  // 0 an allowed target with others left, 1 the last target. Allowed kills leave
+  // the list.
+  int TryShoot(engine::Transform* trans);
+  // Plays the named effect where it stands, delaytime seconds from now.
+  void PlayPar(PARTICALSET type, float delaytime);
+  // A copy of the bleeding effect, named "newBlood", for the caller to place.
+  engine::Object* GetBloodPar();
 
   // {"image": alpha, "text": alpha} of the coming-soon notice, null parts when absent.
   nlohmann::json ComingSoonAlphas() const;

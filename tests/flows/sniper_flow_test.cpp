@@ -53,12 +53,12 @@ TEST(SniperFlow, OnlyTheMiddleBandRaisesTheScopeWhichGlidesTowardTheTouchAndStee
   EXPECT_EQ(gliding["shooter"]["isScaleOver"], false);
   EXPECT_EQ(gliding["shooter"]["scope"], true);
   EXPECT_EQ(gliding["shooter"]["lens"], true);
-  EXPECT_EQ(gliding["menus"]["visible"], json::array({"AIMING"}));
+  EXPECT_EQ(gliding["menus"]["visible"], json::array({"AimingMenu"}));
 
-  // The range: rest (30, 3.5, 0) looking along -x, pitched 2 degrees down; zoom 20;
+  // The range: rest (18, 3.5, 0) looking along -x, pitched 2 degrees down; zoom 20;
   // limits 8 across, 4 up, 2 down.
   const double pitch = 2 * M_PI / 180;
-  const double cx = 30 - 20 * std::cos(pitch), cy = 3.5 - 20 * std::sin(pitch);
+  const double cx = 18 - 20 * std::cos(pitch), cy = 3.5 - 20 * std::sin(pitch);
   const json& arrived = run.dump("arrived");
   EXPECT_EQ(arrived["shooter"]["isScaleOver"], true);
   EXPECT_NEAR(Coord(arrived, 2), 0.9 * 8 * 0.5, 1e-3);
@@ -83,7 +83,7 @@ TEST(SniperFlow, AReleaseFiresRecoilsHoldsReturnsAndReloads) {
   const json& shot = run.dump("shot");
   EXPECT_EQ(shot["shooter"]["state"], "SHOING");
   EXPECT_EQ(shot["game"]["IsNewComer"], false);
-  EXPECT_NE(shot["sound"].dump().find("SHOOT"), std::string::npos) << shot["sound"].dump();
+  EXPECT_EQ(shot["audio"]["Gun"]["clip"], "SHOOT");
   EXPECT_GT(Coord(run.dump("recoil"), 1), Coord(aiming, 1) + 1.5) << "kicked up by the recoil";
   const json& hold = run.dump("hold");
   EXPECT_EQ(hold["shooter"]["state"], "SHOING");
@@ -97,13 +97,13 @@ TEST(SniperFlow, AReleaseFiresRecoilsHoldsReturnsAndReloads) {
   EXPECT_EQ(reloading["shooter"]["lens"], false);
   EXPECT_EQ(reloading["game"]["AmmoRemain"], 2);
   EXPECT_EQ(reloading["game"]["state"], "MENUING");
-  EXPECT_EQ(reloading["menus"]["visible"], json::array({"GAMING", "RELOADMENU"}));
-  EXPECT_GT(Coord(reloading, 0), 12) << "on its way home";
+  EXPECT_EQ(reloading["menus"]["visible"], json::array({"GamingMenu", "ReloadMenu"}));
+  EXPECT_GT(Coord(reloading, 0), Coord(aiming, 0) + 0.1) << "on its way home";
 
   const json& resumed = run.dump("resumed");
   EXPECT_EQ(resumed["game"]["state"], "GAMING");
-  EXPECT_EQ(resumed["menus"]["visible"], json::array({"GAMING"}));
-  EXPECT_EQ(resumed["shooter"]["camera"], json::array({30.0, 3.5, 0.0}));
+  EXPECT_EQ(resumed["menus"]["visible"], json::array({"GamingMenu"}));
+  EXPECT_EQ(resumed["shooter"]["camera"], json::array({18.0, 3.5, 0.0}));
 }
 
 TEST(SniperFlow, LiftingEarlyAbortsTheBottomSixthCancelsAndTwoFingersDoNothing) {
@@ -120,7 +120,7 @@ TEST(SniperFlow, LiftingEarlyAbortsTheBottomSixthCancelsAndTwoFingersDoNothing) 
   for (const char* label : {"aborted", "cancelled"}) {
     const json& d = run.dump(label);
     EXPECT_EQ(d["shooter"]["state"], "IDLE") << label;
-    EXPECT_EQ(d["menus"]["visible"], json::array({"GAMING"})) << label;
+    EXPECT_EQ(d["menus"]["visible"], json::array({"GamingMenu"})) << label;
     EXPECT_EQ(d["game"]["AmmoRemain"], 3) << label;
     EXPECT_EQ(d["game"]["state"], "GAMING") << label;
   }
@@ -135,12 +135,13 @@ TEST(SniperFlow, TheThirdShotWithoutAResultLosesTheMission) {
   GameRun run;
   std::vector<json> script = {At(0.3, "press", "OnClickStart"), At(1.0, "press", "OnClickGaming")};
   // Each shot: raise, fire after the glide, 1.4 s on the result, 0.5 s of reloading.
+  // Aimed high, at the sky, so whoever walks the street is left alone.
   for (int i = 0; i < 3; ++i) {
     double t = 2.0 + i * 3.0;
-    script.push_back(Finger(t, "down", kW / 2, kH / 2));
-    script.push_back(Finger(t + 0.6, "up", kW / 2, kH / 2));
+    script.push_back(Finger(t, "down", kW / 2, 5 * kH / 6 - 10));
+    script.push_back(Finger(t + 0.6, "up", kW / 2, 5 * kH / 6 - 10));
   }
-  script.push_back(At(7.5, "dump", "twoFired"));
+  script.push_back(At(7.8, "dump", "twoFired"));
   script.push_back(At(10.1, "dump", "lost"));
   script.push_back(At(11.7, "dump", "loseMenu"));
   script.push_back(At(11.8, "quit", true));
@@ -154,10 +155,10 @@ TEST(SniperFlow, TheThirdShotWithoutAResultLosesTheMission) {
   EXPECT_EQ(lost["game"]["AmmoRemain"], 0);
   EXPECT_EQ(lost["game"]["state"], "GAMEOVER");
   EXPECT_EQ(lost["shooter"]["state"], "IDLE");
-  EXPECT_EQ(std::find(lost["menus"]["visible"].begin(), lost["menus"]["visible"].end(), "LOSEMENU"),
+  EXPECT_EQ(std::find(lost["menus"]["visible"].begin(), lost["menus"]["visible"].end(), "LoseMenu"),
             lost["menus"]["visible"].end())
       << "the lose menu waits 1.5 s";
-  EXPECT_EQ(run.dump("loseMenu")["menus"]["visible"], json::array({"LOSEMENU"}));
+  EXPECT_EQ(run.dump("loseMenu")["menus"]["visible"], json::array({"LoseMenu"}));
 }
 
 }  // namespace

@@ -1,0 +1,139 @@
+#include "game/actors/actors_boot.h"
+
+#include "engine/physics/rigidbody.h"
+#include "engine/platform/automation.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/ui_event.h"
+#include "game/actors/car_action.h"
+#include "game/actors/event_line_base.h"
+#include "game/actors/event_line_imp.h"
+#include "game/actors/guide_base.h"
+#include "game/actors/guide_give.h"
+#include "game/actors/guide_lose.h"
+#include "game/actors/guide_shoot.h"
+#include "game/actors/obj_b_shooted.h"
+#include "game/actors/people_action.h"
+#include "game/actors/rig_b_shooted.h"
+#include "game/actors/targets_group.h"
+#include "game/actors/tranmove.h"
+
+namespace game {
+
+void RegisterActorComponents() {
+  using engine::RegisterComponent;
+  using engine::TypeBuilder;
+  using engine::ui::RegisterHandler;
+  RegisterComponent<EventLineBase>("EventLineBase", [](TypeBuilder<EventLineBase>& t) {
+    t.Field("ScareGun", &EventLineBase::ScareGun)
+        .Field("StartAction", &EventLineBase::StartAction)
+        .Field("movestate", &EventLineBase::movestate)
+        .Field("last_state", &EventLineBase::last_state);
+  });
+  RegisterComponent<EventLineImp>("EventLineImp", [](TypeBuilder<EventLineImp>& t) {
+    t.Inherit<EventLineBase>()
+        .Field("ActionPoints", &EventLineImp::ActionPoints)
+        .Field("loop", &EventLineImp::loop)
+        .Field("waitTime", &EventLineImp::waitTime)
+        .Field("moveTime", &EventLineImp::moveTime)
+        .Field("index", &EventLineImp::index)
+        .Field("step", &EventLineImp::step);
+  });
+  RegisterComponent<CarAction>("CarAction", [](TypeBuilder<CarAction>& t) {
+    t.Inherit<EventLineImp>().Field("MoveAfterBegin", &CarAction::MoveAfterBegin);
+  });
+  RegisterComponent<PeopleAction>("PeopleAction", [](TypeBuilder<PeopleAction>& t) {
+    t.Inherit<EventLineImp>()
+        .Field("TakeObj", &PeopleAction::TakeObj)
+        .Field("TakeObjTransform", &PeopleAction::TakeObjTransform)
+        .Field("shootani", &PeopleAction::shootani)
+        .Field("moveani", &PeopleAction::moveani)
+        .Field("getDamage", &PeopleAction::getDamage)
+        .Field("ShouldBeKill", &PeopleAction::ShouldBeKill)
+        .Field("ShouldBeHit", &PeopleAction::ShouldBeHit);
+  });
+  RegisterHandler<EventLineBase>("LeaveNow", &EventLineBase::LeaveNow);
+
+  RegisterComponent<GuideBase>("GuideBase", [](TypeBuilder<GuideBase>& t) {
+    t.Field("waitTime", &GuideBase::waitTime)
+        .Field("moveTime", &GuideBase::moveTime)
+        .Field("EndByMyself", &GuideBase::EndByMyself)
+        .Field("IsActionEnd", &GuideBase::IsActionEnd);
+  });
+  RegisterComponent<GuideGive>("GuideGive", [](TypeBuilder<GuideGive>& t) {
+    t.Inherit<GuideBase>()
+        .Field("giveto", &GuideGive::giveto)
+        .Field("ReceiverShouldBeKill", &GuideGive::ReceiverShouldBeKill)
+        .Field("SenderShouldBeKill", &GuideGive::SenderShouldBeKill);
+  });
+  RegisterComponent<GuideLose>("GuideLose", [](TypeBuilder<GuideLose>& t) { t.Inherit<GuideBase>(); });
+  RegisterComponent<GuideShoot>("GuideShoot", [](TypeBuilder<GuideShoot>& t) {
+    t.Inherit<GuideBase>()
+        .Field("target", &GuideShoot::target)
+        .Field("TargetDeadAfterSecond", &GuideShoot::TargetDeadAfterSecond)
+        .Field("shootAni", &GuideShoot::shootAni);
+  });
+  RegisterHandler<GuideBase>("EndEvent", &GuideBase::EndEvent);
+
+  RegisterComponent<ObjBShooted>("ObjBShooted");
+  RegisterComponent<RigBShooted>("RigBShooted", [](TypeBuilder<RigBShooted>& t) {
+    t.Field("reverse", &RigBShooted::reverse)
+        .Field("fdir", &RigBShooted::fdir)
+        .Field("CanBeShootedTimes", &RigBShooted::CanBeShootedTimes)
+        .Field("hasBeShooted", &RigBShooted::hasBeShooted)
+        .Field("getDamage", &RigBShooted::getDamage);
+  });
+  RegisterComponent<TargetsGroup>("TargetsGroup", [](TypeBuilder<TargetsGroup>& t) {
+    t.Field("isByOrder", &TargetsGroup::isByOrder).Field("targetList", &TargetsGroup::targetList);
+  });
+  RegisterComponent<Tranmove>("Tranmove", [](TypeBuilder<Tranmove>& t) {
+    t.Field("destination", &Tranmove::destination).Field("dir", &Tranmove::dir);
+  });
+}
+
+nlohmann::json MissionSnapshot() {
+  using nlohmann::json;
+  engine::Engine* eng = engine::Engine::Current();
+  engine::Object* living = eng ? eng->world().FindWithTag("LivingObj") : nullptr;
+  if (!living) return nullptr;
+  json j = json::object();
+  if (const TargetsGroup* group = living->GetComponent<TargetsGroup>()) {
+    json names = json::array();
+    for (auto& h : group->targetList) names.push_back(h ? json(h->name()) : json(nullptr));
+    j["targets"] = names;
+    j["byOrder"] = group->isByOrder;
+  } else {
+    j["targets"] = nullptr;
+    j["byOrder"] = nullptr;
+  }
+  json actors = json::array();
+  for (size_t i = 0; i < living->childCount(); ++i) {
+    engine::Object* o = living->GetChild(i);
+    json a = json::object();
+    a["name"] = o->name();
+    const EventLineBase* walker = o->GetComponent<EventLineBase>();
+    a["state"] = walker ? json(engine::EnumName(walker->movestate)) : json(nullptr);
+    const PeopleAction* person = dynamic_cast<const PeopleAction*>(walker);
+    a["dead"] = person ? person->isDead : false;
+    a["damage"] = person ? json(person->getDamage) : json(nullptr);
+    if (person) a["ShouldBeKill"] = person->ShouldBeKill;
+    const engine::Vec3 p = o->transform().position();
+    a["position"] = {p.x, p.y, p.z};
+    actors.push_back(a);
+  }
+  j["actors"] = actors;
+  json props = json::array();
+  for (RigBShooted* prop : eng->world().FindObjectsOfType<RigBShooted>()) {
+    const engine::Rigidbody* body = prop->rb.get();
+    props.push_back({{"name", prop->gameObject()->name()},
+                     {"pushes", prop->hasBeShooted},
+                     {"damage", prop->getDamage},
+                     {"kinematic", body ? json(body->isKinematic) : json(nullptr)}});
+  }
+  j["props"] = props;
+  return j;
+}
+
+void InstallActorSections() { engine::automation::RegisterSection("mission", [] { return MissionSnapshot(); }); }
+
+}  // namespace game

@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/autoplay.h"
 #include "app/boot.h"
 #include "app/presenter.h"
 #include "app/script.h"
@@ -40,6 +41,9 @@ struct Options {
   bool stats = false;
   WindowOptions window;
   bool noVsync = false;
+  bool autoplay = false;
+  std::string missions = "1";
+  std::string plan;
 };
 
 class Runner {
@@ -114,6 +118,32 @@ class Runner {
     }
     presenter_ = presenter.get();
 
+    std::unique_ptr<Autoplay> bot;
+    if (opt_.autoplay) {
+      auto range = ParseMissionRange(opt_.missions);
+      if (!range) {
+        std::cerr << "--missions " << opt_.missions << ": expected N or A-B within 1-16\n";
+        return 2;
+      }
+      AutoplayOptions ao;
+      ao.first = range->first;
+      ao.last = range->second;
+      for (size_t at = 0; !opt_.plan.empty() && at != std::string::npos;) {
+        size_t comma = opt_.plan.find(',', at);
+        ao.plan.push_back(opt_.plan.substr(at, comma == std::string::npos ? comma : comma - at));
+        at = comma == std::string::npos ? comma : comma + 1;
+      }
+      bot = std::make_unique<Autoplay>(
+          ao,
+          [this](const std::string& label) {
+            if (dump_.is_open()) {
+              dump_ << engine::automation::Snapshot(*engine_, label).dump() << "\n";
+              dump_.flush();
+            }
+          },
+          std::cout);
+    }
+
     bool loadFailed = false;
     eng.world().onLoadError = [&](const std::string&) { loadFailed = true; };
     std::string err;
@@ -135,6 +165,13 @@ class Runner {
         if (quit) break;
       }
       if (quit) break;
+      if (bot) {
+        bot->BeforeFrame(eng);
+        if (bot->finished()) {
+          exitCode = bot->exitCode();
+          break;
+        }
+      }
       if (presenter && !presenter->Pump(eng)) break;
       double dt = opt_.dt;
       if (!opt_.headless) {
@@ -154,7 +191,7 @@ class Runner {
       }
       if (opt_.frames >= 0 && eng.time().frameCount >= opt_.frames) break;
       if (opt_.seconds >= 0 && eng.time().unscaledTime + 1e-9 >= opt_.seconds) break;
-      if (opt_.headless && opt_.frames < 0 && opt_.seconds < 0) {
+      if (opt_.headless && opt_.frames < 0 && opt_.seconds < 0 && !bot) {
         // Nothing else ends a headless run: the script's end (plus a second), or 60 frames.
         double limit = script.events.empty() ? -1 : script.lastTime() + 1.0;
         if (limit < 0 && eng.time().frameCount >= 60) break;
@@ -276,6 +313,11 @@ int RunLauncher(int argc, char** argv) {
   cli.add_flag("--fullscreen", o.window.fullscreen, "Fullscreen window");
   cli.add_flag("--gles", o.window.gles, "OpenGL ES 3.0 context instead of OpenGL 3.3 core");
   cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+  cli.add_flag("--autoplay", o.autoplay,
+               "A bot plays the missions through touches and clicks; exit 0 only if it wins them all");
+  cli.add_option("--missions", o.missions, "Missions for --autoplay: N or A-B (default 1); start at MyMaxLevel A");
+  cli.add_option("--autoplay-plan", o.plan,
+                 "QA: what --autoplay shoots first, comma-separated: actor or prop names, miss, wait:SECONDS");
   cli.add_option("--msaa", o.window.msaa,
                  "Multisampling of the 3D pass: 0 (none), 2, 4 or 8 samples (default 4, none on software GL)")
       ->check(CLI::IsMember({0, 2, 4, 8}));

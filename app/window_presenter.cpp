@@ -97,7 +97,8 @@ class WindowPresenter : public Presenter {
   bool Open(const WindowOptions& opts, engine::Engine& eng, std::string& error) override {
     const auto t0 = Clock::now();
     // The sprites and the UI font take a while to make and need no GL, so they
-    // are made while the window and its context come up.
+    // are made while the window and its context come up (nothing else uses the
+    // UI font before the first scene loads).
     auto assets = std::async(std::launch::async, [] {
       engine::ui::UiFont();
       return engine::render::BuildSpriteAtlas();

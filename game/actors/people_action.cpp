@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/scene/engine.h"
@@ -22,7 +24,26 @@ constexpr float kRunStep = 0.03f;
 const engine::Vec3 kBloodHeight{0, 1.5f, 0};
 }  // namespace
 
+// The looks carry no physics: a person without colliders of its own gets a
+// kinematic body with hit boxes on the legs, the torso and the head, which follow
+// the animated parts (a shot at any of them reaches this component).
+void PeopleAction::EnsureHitBoxes() {
+  engine::Object* self = gameObject();
+  if (self->GetComponentInChildren<engine::Collider>(true)) return;
+  auto* body = self->AddComponent<engine::Rigidbody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+  auto* legs = self->AddComponent<engine::CapsuleCollider>();
+  legs->center = engine::Vec3(0, 0.47f, 0);
+  legs->radius = 0.17f;
+  legs->height = 0.94f;
+  // Unit shapes scaled by the meshes' own scale fit the meshes.
+  if (engine::Object* torso = self->Find("Hips/Body/Torso")) torso->AddComponent<engine::CapsuleCollider>();
+  if (engine::Object* face = self->Find("Hips/Body/Head/Face")) face->AddComponent<engine::SphereCollider>();
+}
+
 void PeopleAction::Awake() {
+  EnsureHitBoxes();
   shootani = ShootTypeAni::aim;
   anictl = gameObject()->GetComponent<engine::Animator>();
   isscaring = false;

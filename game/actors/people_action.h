@@ -10,6 +10,8 @@
 //   last target wins. A person dies once: later kills do nothing.
 // - A fright screams, makes a waiting person set off at once and doubles the pace
 //   of a leg under way (the first time only); a dead body screams and stays dead.
+// - Hit boxes: a person whose scene gives it no colliders gets a kinematic body with
+//   colliders on the legs (its own object), "Hips/Body/Torso" and "Hips/Body/Head/Face".
 // Animator parameters: "Blend" (0 stand, 0.6 walk, 1 run), "crawl", "dead", and
 // the shooting flags named after ShootTypeAni ("aim", "crawlAim").
 #include <cstdint>
@@ -69,6 +71,7 @@ class PeopleAction : public EventLineImp {
   void Awake() override;
 
  private:
+  void EnsureHitBoxes();
   engine::AudioSource* Voice();
   void Die(bool judge);
   engine::Sequence VertifyDead();

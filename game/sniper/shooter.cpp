@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
 #include "engine/scene/engine.h"
+#include "engine/time/tween.h"
 #include "game/core/game_mana.h"
 #include "game/core/game_manager_sig.h"
 #include "game/core/gaming_fsm.h"
@@ -43,6 +44,8 @@ void Shooter::Start() {
 
 void Shooter::LevelLoad() {
   engine::Transform& cam = transform();
+  // A glide still heading for the previous scene's rest pose would drag the camera off this one's.
+  engine::Tweens().Kill(*gameObject());
   if (engine::Object* start = world()->Find("CameraStartTransform")) {
     cam.SetLocalPosition(start->transform().position());
     cam.SetLocalRotation(start->transform().localRotation());

@@ -56,7 +56,8 @@ class Shooter : public engine::Component {
   void Start() override;
   void Update() override;
 
-  // Camera to the loaded scene's start pose, with its limits; the operation state is kept.
+  // Camera to the loaded scene's start pose, with its limits; the operation state is
+  // kept, a glide still running toward the previous rest pose is dropped.
   void LevelLoad();
   // IDLE while the machine has no state yet.
   OPERATESTATE GetOperateState() const;

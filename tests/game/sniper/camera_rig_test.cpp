@@ -121,7 +121,7 @@ TEST(PracticeRangeScene, CarriesTheStartScenesSurvivingRig) {
       if (o.value("survive", false)) out.push_back(o);
     return out;
   };
-  EXPECT_EQ(survivors(SceneFile("Test1")), survivors(SceneFile("StartMenu")));
+  EXPECT_EQ(survivors(SceneFile("Test1")), survivors(SceneFile("StartMenu"))) << "run tools/practice_range.py";
 }
 
 TEST_F(CameraRig, TheRangeAimsAcrossWorldZ) {

@@ -67,7 +67,7 @@ TEST_F(Shooting, EverybodyStartledIsFrightenedBeforeTheRayAndBothHandlersRunPers
   Fire();
   EXPECT_EQ(journal, (std::vector<std::string>{"scare Jumpy", "person", "prop"}));
   EXPECT_EQ(person->tran, &target->transform());
-  const engine::Vec3 hit = cam().position() + engine::Vec3(0, 0, 20);
+  const engine::Vec3 hit = shot().afterShootCamPos + engine::Vec3(0, 0, 20);  // the camera is a root
   EXPECT_LT(glm::distance(person->pos, hit), 1e-3f);
   EXPECT_LT(glm::distance(Effect("XueYe"), hit), 1e-3f) << "blood on a person";
   EXPECT_LT(glm::distance(Effect("Boom"), hit + engine::Vec3(0, 1, 0)), 1e-3f);
@@ -84,8 +84,8 @@ TEST_F(Shooting, AnythingElseGetsSparksFacingTheCamera) {
   Fire();
   EXPECT_EQ(journal, (std::vector<std::string>{"prop"}));
   engine::Transform& sparks = h.world().Find("ParticalSet")->FindChild("QiangHuo")->transform();
-  EXPECT_LT(glm::distance(sparks.position(), cam().position() + engine::Vec3(0, 0, 30)), 1e-3f);
-  EXPECT_GT(glm::dot(sparks.forward(), glm::normalize(cam().position() - sparks.position())), 0.999f);
+  EXPECT_LT(glm::distance(sparks.position(), shot().afterShootCamPos + engine::Vec3(0, 0, 30)), 1e-3f);
+  EXPECT_GT(glm::dot(sparks.forward(), glm::normalize(shot().afterShootCamPos - sparks.position())), 0.999f);
 }
 
 TEST_F(Shooting, TheRayReachesAHundredUnits) {

@@ -1,0 +1,484 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/automation.h"
+#include "engine/platform/log.h"
+#include "engine/platform/settings.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/engine.h"
+#include "game/actors/obj_b_shooted.h"
+#include "game/actors/people_action.h"
+#include "game/actors/targets_group.h"
+#include "game/core/game_manager_sig.h"
+#include "game/core/gaming_fsm.h"
+#include "game/sniper/operation_fsm.h"
+#include "game/sniper/shooter.h"
+#include "game/ui/ui_manager.h"
+
+namespace app {
+namespace {
+
+using game::GAMEPROCESSSTATE;
+using game::OPERATESTATE;
+
+constexpr int kAimFinger = 0;
+constexpr int kPressFinger = 9;  // the launcher's clicks use it too: never while aiming
+constexpr float kGlideShare = 0.9f;
+constexpr double kGlideSeconds = 0.45;
+constexpr double kSettleSeconds = 0.2;     // after the reload, before the next touch
+constexpr double kMenuPause = 0.3;         // a person reads a menu before pressing
+constexpr double kSteerPatience = 4.0;     // seconds of steering before giving up an aim
+constexpr float kDragPerFrame = 90;        // pixels: a brisk but human drag
+constexpr float kOnTarget = 0.08f;         // world units between the ray and the aim point
+
+engine::Object* LivingObj(engine::Engine& eng) { return eng.world().FindWithTag("LivingObj"); }
+
+bool MenuVisible(game::MenuType t) {
+  game::GameManagerSig* gm = game::GameManagerSig::Existing();
+  game::UIManager* ui = gm ? gm->uimanager.get() : nullptr;
+  if (!ui) return false;
+  auto it = ui->menuDic.find(t);
+  return it != ui->menuDic.end() && it->second && it->second->activeSelf();
+}
+
+GAMEPROCESSSTATE GameState() {
+  game::GameManagerSig* gm = game::GameManagerSig::Existing();
+  return gm ? gm->CurrentState() : GAMEPROCESSSTATE::NULL_;
+}
+
+bool IsProp(engine::Object* o) { return o && o->GetComponent<game::ObjBShooted>(); }
+
+// Whether `hit` belongs to `target` (the ray reports the body's object).
+bool HitIs(const engine::RaycastHit& hit, engine::Object* target) {
+  for (engine::Object* o = hit.gameObject; o; o = o->parent())
+    if (o == target) return true;
+  return false;
+}
+
+std::string Plural(int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
+
+}  // namespace
+
+std::optional<std::pair<int, int>> ParseMissionRange(const std::string& text) {
+  int a = 0, b = 0;
+  char dash = 0, extra = 0;
+  const int n = std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &extra);
+  if (n == 1) b = a;
+  else if (n != 3 || dash != '-') return std::nullopt;
+  if (a < 1 || b < a || b > game::kMissionCount) return std::nullopt;
+  return std::make_pair(a, b);
+}
+
+Autoplay::Autoplay(AutoplayOptions options, DumpFn dump, std::ostream& out)
+    : opt_(std::move(options)), dump_(std::move(dump)), out_(out) {}
+Autoplay::~Autoplay() = default;
+
+int Autoplay::exitCode() const {
+  if (failed_ || static_cast<int>(results_.size()) != opt_.last - opt_.first + 1) return 1;
+  for (auto& r : results_)
+    if (!r.won) return 1;
+  return 0;
+}
+
+bool Autoplay::CanPress(const std::string& handler) const {
+  const auto& hooks = engine::automation::GetUiHooks();
+  return hooks.buttonFor && hooks.buttonFor(handler).has_value();
+}
+
+void Autoplay::Press(engine::Engine& /*eng*/, const std::string& handler) {
+  const auto& hooks = engine::automation::GetUiHooks();
+  auto path = hooks.buttonFor ? hooks.buttonFor(handler) : std::nullopt;
+  std::string err;
+  auto centre = path && hooks.centreOf ? hooks.centreOf(*path, err) : std::nullopt;
+  if (!centre) {
+    Fail("no control to press for " + handler);
+    return;
+  }
+  engine::Input::Get()->Inject(kPressFinger, engine::TouchEvent::Down, *centre);
+  liftNext_.emplace_back(kPressFinger, *centre);
+}
+
+void Autoplay::Fail(const std::string& why) {
+  failed_ = true;
+  finished_ = true;
+  phase_ = Phase::Done;
+  out_ << "autoplay: " << why << "\n" << std::flush;
+}
+
+void Autoplay::BeforeFrame(engine::Engine& eng) {
+  engine::Input* in = engine::Input::Get();
+  if (!in || finished_) return;
+  const double now = eng.time().time;
+  if (now > lastNow_) lastDt_ = now - lastNow_;
+  lastNow_ = now;
+  for (auto& [finger, at] : liftNext_) in->Inject(finger, engine::TouchEvent::Up, at);
+  liftNext_.clear();
+
+  const GAMEPROCESSSTATE state = GameState();
+  switch (phase_) {
+    case Phase::Boot: {
+      if (state != GAMEPROCESSSTATE::MENUING || !MenuVisible(game::MenuType::MAINMENU) || !CanPress("OnClickStart")) {
+        phaseSince_ = now;
+        return;
+      }
+      if (now - phaseSince_ < kMenuPause) return;
+      StartMission(eng);
+      return;
+    }
+    case Phase::Loading: {
+      const std::string scene = "Level" + std::to_string(mission_);
+      if (state == GAMEPROCESSSTATE::GAMING && eng.world().activeSceneName() == scene) {
+        // A loading bar may start play by itself.
+        phase_ = Phase::Playing;
+        playStart_ = phaseSince_ = now;
+        return;
+      }
+      if (state != GAMEPROCESSSTATE::MENUING || eng.world().activeSceneName() != scene ||
+          !MenuVisible(game::MenuType::BEFOREGAME) || !CanPress("OnClickGaming")) {
+        phaseSince_ = now;
+        return;
+      }
+      if (now - phaseSince_ < kMenuPause) return;
+      Press(eng, "OnClickGaming");
+      phase_ = Phase::Starting;
+      phaseSince_ = now;
+      return;
+    }
+    case Phase::Starting:
+      if (state == GAMEPROCESSSTATE::GAMING) {
+        phase_ = Phase::Playing;
+        playStart_ = phaseSince_ = now;
+      } else if (now - phaseSince_ > 10) {
+        Fail("mission " + std::to_string(mission_) + " did not start after the play control");
+      }
+      return;
+    case Phase::Playing:
+      if (dumpShotNext_) {
+        dumpShotNext_ = false;
+        dump_("mission-" + std::to_string(mission_) + "-shot-" + std::to_string(shots_));
+      }
+      if (state == GAMEPROCESSSTATE::GAMEWIN || state == GAMEPROCESSSTATE::GAMEOVER) {
+        if (aim_ == Aim::Gliding || aim_ == Aim::Steering || aim_ == Aim::Cancelling)
+          in->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
+        aim_ = Aim::None;
+        decidedAt_ = now;
+        phase_ = Phase::Decided;
+        phaseSince_ = now;
+        dump_("mission-" + std::to_string(mission_) + "-decided");
+        return;
+      }
+      if (now - playStart_ > opt_.missionTimeout) {
+        if (aim_ == Aim::Gliding || aim_ == Aim::Steering || aim_ == Aim::Cancelling) in->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
+        decidedAt_ = now;
+        Finish(eng, false, "gave up after " + std::to_string(static_cast<int>(opt_.missionTimeout)) + " s");
+        return;
+      }
+      Play(eng, now);
+      return;
+    case Phase::Decided: {
+      const bool winMenu = MenuVisible(game::MenuType::WINMENU), loseMenu = MenuVisible(game::MenuType::LOSEMENU);
+      if (!winMenu && !loseMenu) {
+        if (now - phaseSince_ > 10) Fail("no result menu after mission " + std::to_string(mission_));
+        return;
+      }
+      if (results_.empty() || results_.back().mission != mission_) {
+        dump_("mission-" + std::to_string(mission_));
+        Finish(eng, state == GAMEPROCESSSTATE::GAMEWIN && winMenu, "");
+        if (finished_) return;
+        phaseSince_ = now;
+      }
+      if (!CanPress("OnClickNextLevel")) {
+        phaseSince_ = now;
+        return;
+      }
+      if (now - phaseSince_ < kMenuPause) return;
+      Press(eng, "OnClickNextLevel");
+      ++mission_;
+      shots_ = 0;
+      phase_ = Phase::Loading;
+      phaseSince_ = now;
+      return;
+    }
+    case Phase::Done:
+      return;
+  }
+}
+
+void Autoplay::StartMission(engine::Engine& eng) {
+  engine::Settings& prefs = eng.settings();
+  const int stored = prefs.HasKey(game::kMyMaxLevelKey) ? prefs.GetInt(game::kMyMaxLevelKey) : 1;
+  if (stored != opt_.first) {
+    Fail("the start control opens mission " + std::to_string(stored) + ", not " + std::to_string(opt_.first) +
+         ": win the missions before it, or start with --pref MyMaxLevel=" + std::to_string(opt_.first));
+    return;
+  }
+  mission_ = opt_.first;
+  shots_ = 0;
+  Press(eng, "OnClickStart");
+  phase_ = Phase::Loading;
+}
+
+void Autoplay::Finish(engine::Engine& eng, bool won, const std::string& note) {
+  MissionResult r;
+  r.mission = mission_;
+  r.won = won;
+  r.shots = shots_;
+  r.seconds = decidedAt_ - playStart_;
+  r.note = note;
+  results_.push_back(r);
+  char secs[32];
+  std::snprintf(secs, sizeof secs, "%.2f", r.seconds);
+  out_ << "mission " << mission_ << ": " << (won ? "won" : "lost") << ", " << Plural(shots_, "shot") << ", " << secs
+       << " s" << (note.empty() ? "" : " (" + note + ")") << "\n"
+       << std::flush;
+  (void)eng;
+  if (!won || mission_ >= opt_.last) {
+    finished_ = true;
+    phase_ = Phase::Done;
+  }
+}
+
+// --- aiming ---------------------------------------------------------------------------
+
+engine::Object* Autoplay::FindTarget(engine::Engine& eng) const {
+  if (target_.miss) return nullptr;
+  if (engine::Object* living = LivingObj(eng))
+    if (engine::Object* o = living->FindChild(target_.name)) return o;
+  return eng.world().Find(target_.name);
+}
+
+bool Autoplay::ChooseTarget(engine::Engine& eng, double missionTime) {
+  // The QA plan first.
+  while (planStep_ < opt_.plan.size()) {
+    const std::string& step = opt_.plan[planStep_];
+    if (step.rfind("wait:", 0) == 0) {
+      if (missionTime < std::atof(step.c_str() + 5)) return false;
+      ++planStep_;
+      continue;
+    }
+    target_ = Target{step == "miss" ? "" : step, step == "miss"};
+    if (!target_.miss && !FindTarget(eng)) {
+      Fail("the plan names \"" + step + "\", which mission " + std::to_string(mission_) + " does not have");
+      return false;
+    }
+    ++planStep_;
+    return true;
+  }
+  // Then the mission's own list, as its text asks.
+  engine::Object* living = LivingObj(eng);
+  const game::TargetsGroup* group = living ? living->GetComponent<game::TargetsGroup>() : nullptr;
+  if (!group) return false;
+  for (const auto& h : group->targetList) {
+    engine::Object* o = h.get();
+    const game::PeopleAction* p = o ? o->GetComponent<game::PeopleAction>() : nullptr;
+    if (!p) continue;
+    if (group->isByOrder) {
+      if (p->isDead) return false;  // its death is being judged
+      target_ = Target{o->name(), false};
+      return true;
+    }
+    if (p->ShouldBeKill && !p->isDead) {
+      target_ = Target{o->name(), false};
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<engine::Vec3> Autoplay::AimPoint(engine::Engine& eng, double now) {
+  engine::Object* o = FindTarget(eng);
+  if (!o) return std::nullopt;
+  engine::Vec3 p;
+  if (engine::Object* torso = o->Find("Hips/Body/Torso")) {
+    p = torso->transform().position();
+  } else if (auto* c = o->GetComponentInChildren<engine::Collider>()) {
+    p = c->transform().TransformPoint(c->center);
+  } else {
+    p = o->transform().position();
+  }
+  if (lastAim_ && now > lastAimTime_) aimVelocity_ = (p - *lastAim_) / static_cast<float>(now - lastAimTime_);
+  if (!lastAim_) aimVelocity_ = engine::Vec3(0);
+  lastAim_ = p;
+  lastAimTime_ = now;
+  return p;
+}
+
+void Autoplay::TouchDown(engine::Engine& eng, const engine::Vec3& aim) {
+  game::Shooter* shooter = game::Shooter::OfMainCamera();
+  engine::Camera* cam = engine::Camera::main();
+  engine::Input* in = engine::Input::Get();
+  const float w = static_cast<float>(in->screenWidth()), h = static_cast<float>(in->screenHeight());
+  float dx = 0, dy = 0.6f;  // a miss: high up, over everyone's heads
+  if (!target_.miss && shooter && cam) {
+    const engine::Transform& t = cam->transform();
+    const engine::Vec3 cas = shooter->CamOriPos + glm::normalize(t.forward()) * shooter->SightScaleFract;
+    const engine::Vec3 rel = aim + aimVelocity_ * static_cast<float>(kGlideSeconds) - cas;
+    const float a = glm::dot(rel, t.right()), b = glm::dot(rel, t.up());
+    const float lift = b * t.up().y;  // the glide moves along world y
+    dx = shooter->HorLimit > 0 ? a / (kGlideShare * shooter->HorLimit) : 0;
+    const float v = lift > 0 ? shooter->VerLimitTop : shooter->VerLimitBottom;
+    dy = v > 0 ? lift / (kGlideShare * v) : 0;
+  }
+  dx = std::clamp(dx, -0.97f, 0.97f);
+  dy = std::clamp(dy, -0.97f, 0.97f);
+  finger_ = engine::Vec2(w * (0.5f + dx / 2), h * (0.5f + dy / 3));
+  (void)eng;
+  in->Inject(kAimFinger, engine::TouchEvent::Down, finger_);
+  aim_ = Aim::Gliding;
+}
+
+void Autoplay::Steer(engine::Engine& eng, const engine::Vec3& aim, double now) {
+  game::Shooter* shooter = game::Shooter::OfMainCamera();
+  engine::Camera* cam = engine::Camera::main();
+  engine::Input* in = engine::Input::Get();
+  if (!shooter || !cam) return;
+  const engine::Transform& t = cam->transform();
+  const engine::Vec3 origin = t.position(), fwd = glm::normalize(t.forward());
+  engine::Vec2 want{0, 0};
+  bool clear = false;
+  engine::RaycastHit hit;
+  const bool hits = engine::Physics::Raycast(origin, fwd, 100, hit);
+  if (target_.miss) {
+    // Any ray that touches no actor or prop will do; else climb and drift left.
+    engine::Object* living = LivingObj(eng);
+    clear = !hits || !(IsProp(hit.gameObject) || (living && hit.gameObject && hit.gameObject->IsChildOf(living)));
+    want = engine::Vec2(-0.3f, 0.3f);
+  } else {
+    // Where the target will be when the shot leaves (the next frame's physics step).
+    const engine::Vec3 next = aim + aimVelocity_ * static_cast<float>(lastDt_);
+    const engine::Vec3 rel = next - origin;
+    want = engine::Vec2(glm::dot(rel, t.right()), glm::dot(rel, t.up()));
+    clear = glm::length(want) < kOnTarget && hits && HitIs(hit, FindTarget(eng));
+  }
+  if (clear) {
+    Release(eng, true, now);
+    return;
+  }
+  const float w = static_cast<float>(in->screenWidth()), h = static_cast<float>(in->screenHeight());
+  const float minside = std::min(w, h);
+  engine::Vec2 px = want * (minside / std::max(shooter->MoveSpeed, 1e-3f));
+  const float len = glm::length(px);
+  if (len > kDragPerFrame) px *= kDragPerFrame / len;
+  engine::Vec2 next = finger_ + px;
+  next.x = std::clamp(next.x, 1.0f, w - 1);
+  next.y = std::clamp(next.y, h / 6 + 2, h - 1);
+  if (next != finger_) {
+    finger_ = next;
+    in->Inject(kAimFinger, engine::TouchEvent::Move, finger_);
+  }
+}
+
+void Autoplay::Release(engine::Engine& /*eng*/, bool fire, double now) {
+  engine::Input* in = engine::Input::Get();
+  if (fire) {
+    in->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
+    ++shots_;
+    dumpShotNext_ = true;
+    aim_ = Aim::Fired;
+    aimSince_ = now;
+    return;
+  }
+  // A cancel: the finger slides into the bottom band and lifts there.
+  const float h = static_cast<float>(in->screenHeight());
+  finger_.y = h / 6 - 20;
+  in->Inject(kAimFinger, engine::TouchEvent::Move, finger_);
+  aim_ = Aim::Cancelling;
+  aimSince_ = now;
+}
+
+void Autoplay::Play(engine::Engine& eng, double now) {
+  game::Shooter* shooter = game::Shooter::OfMainCamera();
+  if (!shooter) return;
+  const OPERATESTATE op = shooter->GetOperateState();
+  const GAMEPROCESSSTATE state = GameState();
+  engine::Input* in = engine::Input::Get();
+  switch (aim_) {
+    case Aim::None: {
+      if (state != GAMEPROCESSSTATE::GAMING || op != OPERATESTATE::IDLE || !liftNext_.empty()) {
+        phaseSince_ = now;
+        return;
+      }
+      if (now - phaseSince_ < kSettleSeconds) return;
+      if (!ChooseTarget(eng, now - playStart_)) return;
+      lastAim_.reset();
+      aimVelocity_ = engine::Vec3(0);
+      if (target_.miss) {
+        TouchDown(eng, engine::Vec3(0));
+        aimSince_ = now;
+        return;
+      }
+      // A few frames of watching give the target's pace before the touch.
+      if (!AimPoint(eng, now)) return;
+      aim_ = Aim::Watching;
+      aimSince_ = now;
+      return;
+    }
+    case Aim::Watching: {
+      std::optional<engine::Vec3> aim = AimPoint(eng, now);
+      if (!aim || state != GAMEPROCESSSTATE::GAMING || op != OPERATESTATE::IDLE) {
+        aim_ = Aim::None;
+        return;
+      }
+      if (now - aimSince_ < 0.05) return;
+      TouchDown(eng, *aim);
+      aimSince_ = now;
+      return;
+    }
+    case Aim::Gliding:
+      if (!target_.miss) AimPoint(eng, now);
+      if (op != OPERATESTATE::AMING) {
+        aim_ = Aim::None;  // the aim was cut short (the game paused for a menu)
+        in->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
+        phaseSince_ = now;
+        return;
+      }
+      if (shooter->operatestate && shooter->operatestate->isScaleOver) {
+        aim_ = Aim::Steering;
+        aimSince_ = now;
+      } else if (now - aimSince_ > 3 * kGlideSeconds + 1) {
+        Release(eng, false, now);
+      }
+      return;
+    case Aim::Steering: {
+      if (op != OPERATESTATE::AMING) {
+        in->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
+        aim_ = Aim::None;
+        phaseSince_ = now;
+        return;
+      }
+      std::optional<engine::Vec3> aim = target_.miss ? std::optional<engine::Vec3>(engine::Vec3(0)) : AimPoint(eng, now);
+      bool still = aim.has_value();
+      if (still && !target_.miss && planStep_ >= opt_.plan.size()) {
+        // A target of the mission's own list that may no longer be shot is let go.
+        const game::PeopleAction* p = FindTarget(eng)->GetComponent<game::PeopleAction>();
+        if (p && p->isDead) still = false;
+      }
+      if (!still || now - aimSince_ > kSteerPatience) {
+        Release(eng, false, now);
+        return;
+      }
+      Steer(eng, *aim, now);
+      return;
+    }
+    case Aim::Cancelling:
+      in->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
+      aim_ = Aim::None;
+      phaseSince_ = now;
+      return;
+    case Aim::Fired:
+      if (op == OPERATESTATE::IDLE && state == GAMEPROCESSSTATE::GAMING && now - aimSince_ > 1.45) {
+        aim_ = Aim::None;
+        phaseSince_ = now;
+      }
+      return;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,671 @@
+#!/usr/bin/env python3
+"""Writes the street prefabs, the prop and route-point prefabs, missions 1-4
+(assets/scenes/Level1..4.json) and the 100-walker stress scene (Stress100.json).
+
+The street runs along X. The sniper's perch is at its east end, looking along -X
+down the street, so the aiming axis (screen right) is world +Z and depth is X.
+Every route point a target passes is checked against the scope's reach: the script
+fails when a mission would ask for a shot the camera cannot line up.
+
+Run it again after changing anything here:  tools/level_scenes.py
+"""
+import json
+import math
+import os
+import random
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+ASSETS = os.path.join(ROOT, "assets")
+
+KERB = 0.16          # pavement height
+ROAD_HALF = 4.0      # the road spans z in [-4, 4]
+PAVE_OUT = 8.0       # pavements run to |z| = 8, where the facades stand
+STREET_FROM, STREET_TO = -45.0, 95.0
+STREET_MID, STREET_LEN = (STREET_FROM + STREET_TO) / 2, STREET_TO - STREET_FROM
+
+# The perch: the camera's rest pose and the scope's limits (CameraLevelSetup).
+CAM_POS = (72.0, 9.0, 0.0)
+CAM_PITCH = 12.0     # degrees down
+CAM_YAW = 270.0      # looking along -X
+SIGHT = 20.0         # Shooter.SightScaleFract in the start scene
+HOR_LIMIT, VER_TOP, VER_BOTTOM = 8.0, 8.0, 3.0
+TORSO = 1.25         # height of the chest above the feet
+
+WALLS = ["#e8b27d", "#d98c7a", "#f2d49b", "#a8c3b0", "#c9b8d9", "#e3e0d3", "#9db7cf", "#e6a38c", "#cfd8c0"]
+AWNINGS = ["#c8383e", "#2f6fb5", "#3f8f5a", "#e0a030", "#7a4fa0"]
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+def obj(name, pos=None, scale=None, euler=None, components=None, children=None, **extra):
+    o = {"name": name}
+    if pos is not None:
+        o["position"] = r3(pos)
+    if euler is not None:
+        o["euler"] = [round(v, 2) for v in euler]
+    if scale is not None:
+        o["scale"] = r3(scale)
+    o.update(extra)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def mesh(primitive, color, texture=None, repeat=None):
+    c = {"type": "MeshRenderer", "primitive": primitive, "color": color}
+    if texture:
+        c["texture"] = texture
+    if repeat:
+        c["textureScale"] = r3(repeat)
+    return c
+
+
+def box_collider(size=None, center=None):
+    c = {"type": "BoxCollider"}
+    if size is not None:
+        c["size"] = r3(size)
+    if center is not None:
+        c["center"] = r3(center)
+    return c
+
+
+def shape(name, primitive, color, pos, scale, euler=None, collider=None, **kw):
+    comps = [mesh(primitive, color, **kw)]
+    if collider:
+        comps.append(collider)
+    return obj(name, pos, scale, euler, comps)
+
+
+def shadow(radius, y=0.012, x=0.0, z=0.0, alpha="40"):
+    # No shadow maps: a soft dark disc under whatever stands on the ground.
+    return shape("Shadow", "Cylinder", "#0d1020" + alpha, (x, y, z), (radius * 2, 0.004, radius * 2))
+
+
+def ground_y(z):
+    return KERB if abs(z) >= ROAD_HALF else 0.02
+
+
+# --- the street ---------------------------------------------------------------------
+
+def building(rng, side, x0, width, height, depth, wall, index):
+    """A block whose street face stands at |z| = PAVE_OUT; side is +1 (north, +Z) or -1."""
+    face = PAVE_OUT * side
+    cz = face + side * depth / 2
+    out = -side  # the facade's outward normal points at the street
+    kids = [
+        shape("Walls", "Box", wall, (0, height / 2, 0), (width, height, depth), collider=box_collider()),
+        shape("Cornice", "Box", "#6f6a64", (0, height + 0.2, 0), (width + 0.4, 0.4, depth + 0.4)),
+        shape("Plinth", "Box", "#8c857c", (0, 0.5, out * (depth / 2 + 0.03)), (width, 1.0, 0.1)),
+    ]
+    floors = max(1, int((height - 3.6) / 3.2))
+    cols = max(1, int(width / 2.9))
+    fz = out * (depth / 2 + 0.07)
+    for f in range(floors):
+        y = 4.6 + f * 3.2
+        for c in range(cols):
+            x = -width / 2 + (c + 0.5) * width / cols
+            lit = rng.random() < 0.18
+            glass = "#ffe3a0" if lit else rng.choice(["#34495e", "#3b5470", "#2e4257"])
+            kids.append(shape("Window", "Box", glass, (x, y, fz), (1.25, 1.7, 0.12)))
+            kids.append(shape("Sill", "Box", "#ece6da", (x, y - 0.95, fz + out * 0.05), (1.5, 0.14, 0.22)))
+    kids.append(shape("ShopWindow", "Box", "#24384d", (-width * 0.12, 1.65, fz), (width * 0.55, 1.9, 0.12)))
+    kids.append(shape("Door", "Box", "#5a3b2a", (width * 0.3, 1.25, fz), (1.2, 2.3, 0.14)))
+    awning = AWNINGS[index % len(AWNINGS)]
+    kids.append(shape("Awning", "Box", awning, (-width * 0.12, 3.0, fz + out * 0.55),
+                      (width * 0.6, 0.06, 1.15), euler=(-side * 16, 0, 0)))
+    kids.append(shape("Valance", "Box", awning, (-width * 0.12, 2.7, fz + out * 1.1), (width * 0.6, 0.32, 0.05)))
+    return obj("Building", (x0 + width / 2, 0, cz), children=kids)
+
+
+def street_side(rng, side):
+    out, x, i = [], STREET_FROM, 0
+    while x < STREET_TO:
+        width = rng.choice([9.0, 10.5, 12.0, 13.5])
+        height = rng.choice([9.5, 12.7, 15.9, 19.1])
+        depth = rng.choice([10.0, 12.0])
+        out.append(building(rng, side, x, width - 0.3, height, depth,
+                            WALLS[(i * 4 + (3 if side > 0 else 0)) % len(WALLS)], i))
+        x += width
+        i += 1
+    return out
+
+
+def tree_prefab():
+    h = 3.8
+    return obj("Tree", children=[
+        shape("Pit", "Box", "#4b3a2c", (0, 0.01, 0), (1.1, 0.02, 1.1)),
+        shape("Trunk", "Cylinder", "#6b4a32", (0, h * 0.3, 0), (0.26, h * 0.3, 0.26),
+              collider={"type": "CapsuleCollider"}),
+        shape("Crown", "Sphere", "#4f9a4a", (0, h * 0.78, 0), (h * 0.6, h * 0.52, h * 0.6),
+              collider={"type": "SphereCollider", "radius": 0.42}),
+        shape("Crown2", "Sphere", "#62b257", (0.35, h * 0.98, 0.25), (h * 0.38, h * 0.34, h * 0.38)),
+        shadow(h * 0.32),
+    ])
+
+
+def lamp_prefab():
+    # The arm reaches over the road along the lamp's +Z.
+    return obj("Lamp", children=[
+        shape("Pole", "Cylinder", "#3f4652", (0, 2.5, 0), (0.13, 2.5, 0.13), collider={"type": "CapsuleCollider"}),
+        shape("Arm", "Box", "#3f4652", (0, 4.95, 0.3), (0.09, 0.09, 0.6)),
+        shape("Head", "Sphere", "#fff1c4", (0, 4.85, 0.6), (0.42, 0.26, 0.42)),
+        shadow(0.25),
+    ])
+
+
+def street_prefab():
+    rng = random.Random(11)
+    kids = [
+        shape("Ground", "Plane", "#8da06a", (STREET_MID, -0.01, 0), (40, 1, 40), texture="Grass", repeat=(80, 80),
+              collider=box_collider((10, 1, 10), (0, -0.5, 0))),
+        shape("Road", "Box", "#ffffff", (STREET_MID, 0.01, 0), (STREET_LEN, 0.02, ROAD_HALF * 2),
+              texture="Road", repeat=(STREET_LEN / 8, 1), collider=box_collider()),
+    ]
+    for side in (1, -1):
+        mid = side * (ROAD_HALF + PAVE_OUT) / 2
+        tag = "North" if side > 0 else "South"
+        kids.append(shape("Pavement" + tag, "Box", "#ffffff", (STREET_MID, KERB / 2, mid),
+                          (STREET_LEN, KERB, PAVE_OUT - ROAD_HALF), texture="Pavement",
+                          repeat=(STREET_LEN / 2, (PAVE_OUT - ROAD_HALF) / 2), collider=box_collider()))
+        kids.append(shape("Kerb" + tag, "Box", "#a9a39a", (STREET_MID, KERB / 2 + 0.01, side * (ROAD_HALF + 0.1)),
+                          (STREET_LEN, KERB + 0.02, 0.2)))
+        kids.append(obj("Buildings" + tag, children=street_side(rng, side)))
+        kids.append(obj("Trees" + tag, children=[
+            {"prefab": "street/Tree", "position": r3((x + (6 if side > 0 else 0), KERB, side * 7.2))}
+            for x in range(-36, 66, 14)]))
+        kids.append(obj("Lamps" + tag, children=[
+            {"prefab": "street/Lamp", "position": r3((x + (0 if side > 0 else 7), KERB, side * 4.5)),
+             "euler": [0, 180 if side > 0 else 0, 0]}
+            for x in range(-30, 70, 14)]))
+    kids.append(obj("Crossing", children=[
+        shape("Stripe", "Box", "#eeeeea", (30, 0.025, -3.4 + i * 0.85), (3.0, 0.01, 0.45)) for i in range(9)]))
+    return obj("HighStreet", children=kids)
+
+
+def bus_stop_prefab():
+    return obj("BusStop", children=[
+        shape("Roof", "Box", "#2b4f7a", (0, 2.5, 0), (3.2, 0.1, 1.4)),
+        shape("Back", "Box", "#9fc6e0c0", (0, 1.35, -0.65), (3.0, 2.2, 0.05)),
+        shape("PostL", "Box", "#3f4652", (-1.5, 1.25, 0.6), (0.08, 2.5, 0.08)),
+        shape("PostR", "Box", "#3f4652", (1.5, 1.25, 0.6), (0.08, 2.5, 0.08)),
+        shape("Bench", "Box", "#6b4a32", (0, 0.45, -0.35), (2.4, 0.08, 0.45)),
+        shape("Sign", "Cylinder", "#e0a030", (1.9, 2.6, 0.6), (0.5, 0.03, 0.5), euler=(90, 0, 0)),
+        shape("SignPole", "Cylinder", "#3f4652", (1.9, 1.2, 0.6), (0.06, 1.2, 0.06)),
+    ])
+
+
+def fountain_prefab():
+    return obj("Fountain", children=[
+        shape("Basin", "Cylinder", "#b9b2a6", (0, 0.3, 0), (2.6, 0.3, 2.6), collider=box_collider((0.75, 2, 0.75))),
+        shape("Water", "Cylinder", "#5aa9d6", (0, 0.58, 0), (2.3, 0.02, 2.3)),
+        shape("Column", "Cylinder", "#b9b2a6", (0, 1.0, 0), (0.3, 0.7, 0.3)),
+        shape("Bowl", "Cylinder", "#b9b2a6", (0, 1.7, 0), (1.0, 0.08, 1.0)),
+        shape("Spout", "Sphere", "#7cc3ea", (0, 1.95, 0), (0.3, 0.4, 0.3)),
+    ])
+
+
+def stall_prefab():
+    return obj("Stall", children=[
+        shape("Table", "Box", "#8a5a34", (0, 0.85, 0), (3.0, 0.1, 1.1)),
+        shape("Front", "Box", "#7a4a28", (0, 0.45, 0.5), (3.0, 0.8, 0.06)),
+        shape("Melons", "Box", "#3f8f3a", (-0.8, 1.05, 0), (0.9, 0.3, 0.8)),
+        shape("Oranges", "Box", "#f08a1c", (0.8, 1.05, 0), (0.9, 0.3, 0.8)),
+        shape("PoleL", "Box", "#d8d0c0", (-1.45, 1.3, -0.5), (0.06, 2.6, 0.06)),
+        shape("PoleR", "Box", "#d8d0c0", (1.45, 1.3, -0.5), (0.06, 2.6, 0.06)),
+        shape("Canopy", "Box", "#c8383e", (0, 2.55, -0.1), (3.2, 0.05, 1.4), euler=(-12, 0, 0)),
+    ])
+
+
+def taxi_rank_prefab():
+    return obj("TaxiRank", children=[
+        shape("Pole", "Cylinder", "#3f4652", (0, 1.3, 0), (0.08, 1.3, 0.08)),
+        shape("Board", "Box", "#f2c14e", (0, 2.6, 0), (0.9, 0.4, 0.06)),
+        shape("Text", "Box", "#1b1b1b", (0, 2.6, 0.035), (0.6, 0.12, 0.01)),
+    ])
+
+
+def hoist_prefab():
+    """A builder's hoist: a post on the kerb line with an arm over the pavement (+Z)."""
+    return obj("Hoist", children=[
+        shape("Post", "Box", "#d0a020", (0, 2.6, 0), (0.18, 5.2, 0.18), collider=box_collider()),
+        shape("Arm", "Box", "#d0a020", (0, 5.1, 0.75), (0.14, 0.14, 1.7)),
+        shape("Rope", "Cylinder", "#3a3a3a", (0, 4.6, 1.5), (0.03, 0.45, 0.03)),
+    ])
+
+
+# --- props and actors' things ---------------------------------------------------------
+
+def car_prefab():
+    # The wheels are the car's direct children: the car turns them as it drives. The
+    # shell hangs below "Body", which the car keeps level.
+    paint = "#d6363b"
+    shell = obj("Body", children=[
+        shape("Shell", "Box", paint, (0, 0.68, 0), (1.9, 0.7, 4.2)),
+        shape("Cabin", "Box", "#9fc6e0", (0, 1.28, -0.25), (1.62, 0.56, 2.2)),
+        shape("Roof", "Box", paint, (0, 1.58, -0.25), (1.66, 0.06, 2.26)),
+        shape("Bumper", "Box", "#2b2b30", (0, 0.45, 2.12), (1.9, 0.2, 0.1)),
+        shape("Headlights", "Box", "#fff4c0", (0, 0.78, 2.11), (1.5, 0.16, 0.06)),
+        shape("TailLights", "Box", "#d0202a", (0, 0.8, -2.11), (1.6, 0.14, 0.06)),
+        shadow(2.0, alpha="55"),
+    ])
+    kids = []
+    for name, wx, wz in (("WheelFL", -0.92, 1.35), ("WheelFR", 0.92, 1.35), ("WheelRL", -0.92, -1.35),
+                         ("WheelRR", 0.92, -1.35)):
+        kids.append(obj(name, (wx, 0.36, wz), children=[
+            shape("Tyre", "Cylinder", "#222226", (0, 0, 0), (0.72, 0.13, 0.72), euler=(0, 0, 90)),
+            shape("Hub", "Box", "#b8bcc4", (0.08 if wx > 0 else -0.08, 0, 0), (0.04, 0.42, 0.1)),
+            shape("Spoke", "Box", "#b8bcc4", (0.08 if wx > 0 else -0.08, 0, 0), (0.04, 0.1, 0.42)),
+        ]))
+    return obj("Car", components=[box_collider((1.9, 1.3, 4.2), (0, 0.95, 0))], children=[shell] + kids)
+
+
+def rig_prop(name, parts, size, center, fdir="forward", reverse=False, mass=1.0):
+    return obj(name, components=[
+        {"type": "Rigidbody", "isKinematic": True, "mass": mass},
+        box_collider(size, center),
+        {"type": "RigBShooted", "fdir": fdir, "reverse": reverse},
+    ], children=parts)
+
+
+def crate_prefab():
+    return rig_prop("Crate", [
+        shape("Box", "Box", "#b07a3c", (0, 0.35, 0), (0.7, 0.7, 0.7)),
+        shape("Band", "Box", "#6b4a28", (0, 0.35, 0), (0.72, 0.12, 0.72)),
+    ], (0.7, 0.7, 0.7), (0, 0.35, 0))
+
+
+def barrel_prefab():
+    return rig_prop("Barrel", [
+        shape("Drum", "Cylinder", "#2f6fb5", (0, 0.45, 0), (0.6, 0.45, 0.6)),
+        shape("Rim", "Cylinder", "#1f4f85", (0, 0.88, 0), (0.62, 0.03, 0.62)),
+    ], (0.6, 0.9, 0.6), (0, 0.45, 0), mass=2.0)
+
+
+def hanging_sign_prefab():
+    # Knocked off its hooks it jumps up and falls: pushed along its own up.
+    return rig_prop("HangingSign", [
+        shape("Board", "Box", "#f2d49b", (0, 0, 0), (2.6, 1.1, 0.1)),
+        shape("Frame", "Box", "#5a3b2a", (0, 0.58, 0), (2.7, 0.08, 0.12)),
+        shape("Lettering", "Box", "#c8383e", (0, 0, -0.06), (2.0, 0.4, 0.01)),
+        shape("ChainL", "Box", "#3a3a3a", (-1.1, 0.9, 0), (0.03, 0.6, 0.03)),
+        shape("ChainR", "Box", "#3a3a3a", (1.1, 0.9, 0), (0.03, 0.6, 0.03)),
+    ], (2.6, 1.1, 0.12), (0, 0, 0), fdir="up")
+
+
+def pallet_prefab():
+    # Hangs from a rope; a shot through the rope drops it straight down.
+    return rig_prop("Pallet", [
+        shape("Boards", "Box", "#a07848", (0, 0.06, 0), (1.3, 0.12, 1.1)),
+        shape("CrateA", "Box", "#b07a3c", (-0.33, 0.42, 0), (0.6, 0.6, 1.0)),
+        shape("CrateB", "Box", "#9c6a32", (0.33, 0.42, 0), (0.6, 0.6, 1.0)),
+        shape("CrateC", "Box", "#b58446", (0, 0.95, 0), (0.6, 0.45, 0.9)),
+    ], (1.3, 1.2, 1.1), (0, 0.6, 0), fdir="up", reverse=True, mass=3.0)
+
+
+def package_prefab():
+    return obj("Package", children=[
+        shape("Box", "Box", "#8a6a3a", (0, -0.12, 0.05), (0.32, 0.24, 0.22)),
+        shape("Tape", "Box", "#e8e0c8", (0, -0.12, 0.05), (0.33, 0.05, 0.23)),
+    ])
+
+
+def umbrella_prefab():
+    # Held in the hand: the shaft runs up the arm and the canopy opens above the head.
+    return obj("Umbrella", children=[
+        shape("Shaft", "Cylinder", "#3a3a3a", (0, 0.6, 0), (0.03, 0.6, 0.03)),
+        shape("Canopy", "Sphere", "#ffd400", (-0.1, 1.22, 0), (1.25, 0.36, 1.25)),
+        shape("Tip", "Cylinder", "#3a3a3a", (-0.1, 1.44, 0), (0.03, 0.06, 0.03)),
+    ])
+
+
+def route_prefabs():
+    return {
+        "route/Wait": obj("Wait", components=[{"type": "GuideBase"}]),
+        "route/Lose": obj("Lose", components=[{"type": "GuideLose"}]),
+        "route/Give": obj("Give", components=[{"type": "GuideGive"}]),
+        "route/Shoot": obj("Shoot", components=[{"type": "GuideShoot"}]),
+    }
+
+
+# --- missions -------------------------------------------------------------------------
+
+GUIDE_OF = {"wait": ("route/Wait", "GuideBase"), "lose": ("route/Lose", "GuideLose"),
+            "give": ("route/Give", "GuideGive"), "shoot": ("route/Shoot", "GuideShoot")}
+
+
+def P(x, z, wait=1.0, move=None, kind="wait", y=None, **fields):
+    return {"x": x, "z": z, "y": ground_y(z) if y is None else y, "wait": wait, "move": move, "kind": kind,
+            "fields": fields}
+
+
+def leg_times(points, speed):
+    """Fill in each point's moveTime (to the next point) from a walking speed."""
+    for i, p in enumerate(points):
+        if p["move"] is None:
+            n = points[(i + 1) % len(points)]
+            d = math.dist((p["x"], p["z"]), (n["x"], n["z"]))
+            p["move"] = round(max(d / speed, 0.0), 2)
+    return points
+
+
+def route(name, points):
+    kids = []
+    for i, p in enumerate(points):
+        prefab, comp = GUIDE_OF[p["kind"]]
+        fields = {"waitTime": p["wait"], "moveTime": p["move"]}
+        fields.update(p["fields"])
+        kids.append({"prefab": prefab, "name": "P%d" % i, "position": r3((p["x"], p["y"], p["z"])),
+                     "set": {".": {comp: fields}}})
+    return obj(name, children=kids)
+
+
+class Mission:
+    def __init__(self, number):
+        self.number = number
+        self.actors = []
+        self.routes = []
+        self.scenery = []
+        self.targets = []
+        self.by_order = False
+        self.target_routes = {}
+
+    def person(self, name, look, points, speed=1.3, loop=False, set_=None, extra=None, target=False,
+               scare=True, **fields):
+        leg_times(points, speed)
+        self.routes.append(route(name, points))
+        comp = {"type": "PeopleAction", "ActionPoints": "Routes/" + name, "loop": loop,
+                "TakeObjTransform": "./Hips/Body/ArmR/Hand"}
+        if not scare:
+            comp["ScareGun"] = False
+        comp.update(fields)
+        o = {"prefab": "people/" + look, "name": name, "components": [comp, {"type": "AudioSource",
+                                                                             "playOnAwake": False}],
+             "children": [shadow(0.38, y=0.01)] + (extra or [])}
+        if set_:
+            o["set"] = set_
+        self.actors.append(o)
+        if target:
+            self.targets.append(name)
+            self.target_routes[name] = points
+        return o
+
+    def car(self, name, paint, points, speed=8.0, move_after_begin=True, loop=True):
+        leg_times(points, speed)
+        for p in points:
+            p["y"] = 0.0
+        self.routes.append(route(name, points))
+        self.actors.append({"prefab": "props/Car", "name": name,
+                            "components": [{"type": "CarAction", "ActionPoints": "Routes/" + name, "loop": loop,
+                                            "MoveAfterBegin": move_after_begin}],
+                            "set": {"Body/Shell": {"MeshRenderer": {"color": paint}},
+                                    "Body/Roof": {"MeshRenderer": {"color": paint}}}})
+
+    def scene(self):
+        cam = obj("CameraStartTransform", CAM_POS, euler=(CAM_PITCH, CAM_YAW, 0), components=[
+            {"type": "CameraLevelSetup", "HorLimit": HOR_LIMIT, "VerLimitTop": VER_TOP,
+             "VerLimitBottom": VER_BOTTOM}])
+        living = obj("LivingObj", tag="LivingObj", components=[
+            {"type": "TargetsGroup", "isByOrder": self.by_order,
+             "targetList": ["LivingObj/" + t for t in self.targets]}], children=self.actors)
+        return {"objects": [
+            obj("Directional Light", euler=(48, 62, 0), components=[
+                {"type": "Light", "color": "#fff2dc", "intensity": 1.05}]),
+            obj("RenderSettings", components=[
+                {"type": "RenderSettings", "skyColor": "#9cc8ec", "ambientColor": "#6b7891", "fog": True,
+                 "fogColor": "#c9ddee", "fogStart": 45, "fogEnd": 190}]),
+            {"prefab": "street/HighStreet", "name": "Street"},
+            obj("Scenery", children=self.scenery),
+            cam,
+            obj("Routes", children=self.routes),
+            living,
+        ]}
+
+
+# Looks, by overriding parts of a prefab look.
+def paint(parts, color):
+    return {p: {"MeshRenderer": {"color": color}} for p in parts}
+
+
+TOP = ["Hips/Body/Torso", "Hips/Body/ArmL/Sleeve", "Hips/Body/ArmR/Sleeve"]
+LEGS = ["Hips/LegL/Trouser", "Hips/LegR/Trouser"]
+
+
+def red_cap_look():
+    s = paint(TOP, "#3b3f48")
+    s.update(paint(LEGS, "#2a3550"))
+    s["Hips/Body/Head/Cap"] = {"object": {"active": True}}
+    s["Hips/Body/Head/Cap/Crown"] = {"MeshRenderer": {"color": "#e01b24"}}
+    s["Hips/Body/Head/Cap/Visor"] = {"MeshRenderer": {"color": "#a0141a"}}
+    return s
+
+
+def grey_suit_look():
+    s = paint(TOP, "#8d929c")
+    s.update(paint(LEGS, "#7d828c"))
+    return s
+
+
+def green_coat_look():
+    s = paint(TOP, "#2f7a3a")
+    s.update(paint(LEGS, "#3b3f48"))
+    s["Hips/Body/Head/Hair"] = {"object": {"active": True}}
+    return s
+
+
+def courier_look():
+    s = paint(TOP, "#6d7f99")
+    s.update(paint(LEGS, "#3b3f48"))
+    s["Hips/Body/Bag"] = {"object": {"active": True}, "MeshRenderer": {"color": "#2fa84f"}}
+    s["Hips/Body/Head/Helmet"] = {"object": {"active": False}}
+    return s
+
+
+def white_hat_look():
+    s = paint(TOP, "#1d1f26")
+    s.update(paint(LEGS, "#1d1f26"))
+    s["Hips/Body/Head/Hat"] = {"object": {"active": True}}
+    s["Hips/Body/Head/Hat/Crown"] = {"MeshRenderer": {"color": "#f6f6f2"}}
+    s["Hips/Body/Head/Hat/Brim"] = {"MeshRenderer": {"color": "#f6f6f2"}}
+    return s
+
+
+def lane_cars(m):
+    # Two lanes, one loop: east along z = -2, back west along z = +2.
+    m.car("RedCar", "#d6363b", [P(-40, -2, wait=0), P(92, -2, wait=0), P(92, 2, wait=0), P(-40, 2, wait=0)],
+          speed=8.0, move_after_begin=False)
+    m.car("BlueCar", "#2f6fb5", [P(92, 2, wait=0), P(-40, 2, wait=0), P(-40, -2, wait=0), P(92, -2, wait=0)],
+          speed=6.5)
+
+
+def mission1():
+    m = Mission(1)
+    # A pickpocket strolls up the south pavement, window-shopping, to the bus stop.
+    m.person("Pickpocket", "Person", [
+        P(-2, -5.6, wait=3), P(12, -5.6, wait=4), P(24, -6.2, wait=3), P(36, -5.4, wait=2),
+        P(44.5, -5.9, kind="lose")], speed=1.25, set_=red_cap_look(), target=True)
+    m.scenery += [
+        {"prefab": "street/BusStop", "name": "BusStop", "position": r3((46, KERB, -6.6))},
+        {"prefab": "props/Car", "name": "ParkedCar", "position": r3((18, 0, -2.9)), "euler": [0, 90, 0],
+         "set": {"Body/Shell": {"MeshRenderer": {"color": "#3f8f5a"}},
+                 "Body/Roof": {"MeshRenderer": {"color": "#3f8f5a"}}}},
+        {"prefab": "props/HangingSign", "name": "Billboard", "position": r3((41, 9.4, 7.55))},
+        {"prefab": "props/Crate", "name": "Crate", "position": r3((30, KERB, 7.3))},
+        {"prefab": "props/Barrel", "name": "Barrel", "position": r3((31.2, KERB, 7.4))},
+    ]
+    return m
+
+
+def mission2():
+    m = Mission(2)
+    m.person("Umbrella", "Woman", [
+        P(0, 5.6, wait=2), P(10, 5.4, wait=3), P(20, 6.0, wait=4), P(30, 5.5, wait=2),
+        P(41.5, 5.4, kind="lose")], speed=1.2, target=True, TakeObj="Scenery/Umbrella")
+    m.person("Shopper", "Businessman", [P(36, 4.9, wait=1), P(4, 4.9, wait=2)], speed=1.4, loop=True)
+    m.person("Builder", "Worker", [P(2, -5.2, wait=1), P(38, -5.2, wait=3)], speed=1.3, loop=True)
+    m.person("Doorman", "Guard", [P(25, 7.0, wait=6), P(26.5, 6.6, wait=4)], speed=0.8, loop=True)
+    m.person("Lady", "Woman", [P(34, -6.0, wait=2), P(8, -5.6, wait=2)], speed=1.1, loop=True,
+             set_=paint(TOP, "#7a4fa0"))
+    m.person("Walker", "Person", [P(28.5, -5.0, wait=2), P(29.0, 5.0, wait=3)], speed=1.2, loop=True)
+    lane_cars(m)
+    m.scenery += [
+        {"prefab": "props/Umbrella", "name": "Umbrella", "position": r3((0, 1, 5.6))},
+        {"prefab": "street/TaxiRank", "name": "TaxiRank", "position": r3((43, KERB, 4.4))},
+        {"prefab": "props/Car", "name": "Taxi", "position": r3((46, 0, 2.9)), "euler": [0, 270, 0],
+         "set": {"Body/Shell": {"MeshRenderer": {"color": "#f2c14e"}},
+                 "Body/Roof": {"MeshRenderer": {"color": "#f2c14e"}}}},
+        {"prefab": "props/HangingSign", "name": "CafeSign", "position": r3((16, 4.2, 7.55))},
+        {"prefab": "props/Barrel", "name": "Barrel", "position": r3((12, KERB, -7.4))},
+    ]
+    return m
+
+
+def mission3():
+    m = Mission(3)
+    m.by_order = True
+    # The bodyguard walks to the fountain to silence the informant; the banker crosses
+    # over to meet the buyer and then makes for his car.
+    m.person("Bodyguard", "Guard", [
+        P(4, -5.0, wait=2), P(15.5, -5.2, wait=6, kind="shoot", target="LivingObj/Informant",
+                              TargetDeadAfterSecond=4.0),
+        P(30, -5.0, wait=2), P(40, -5.4, wait=30)], speed=1.3, target=True)
+    m.person("Banker", "Businessman", [
+        P(0, 5.5, wait=3), P(14, 3.0, wait=0.5), P(18.5, -4.6, wait=7), P(33, -5.2, wait=2),
+        P(43.5, -4.4, kind="lose")], speed=1.15, set_=grey_suit_look(), target=True)
+    m.person("Informant", "Person", [P(19.5, -6.6, wait=40), P(8, -6.2, wait=5)], speed=1.4,
+             set_=green_coat_look())
+    m.person("Buyer", "Worker", [P(21, -6.0, wait=30), P(36, -6.4, wait=5)], speed=1.2)
+    m.person("Stroller", "Tourist", [P(38, 5.2, wait=2), P(6, 5.6, wait=3)], speed=1.1, loop=True)
+    m.person("Jogger", "Woman", [P(2, 6.4, wait=0.5), P(40, 6.4, wait=0.5)], speed=2.4, loop=True)
+    m.car("Van", "#e3e0d3", [P(92, 2, wait=0), P(-40, 2, wait=0), P(-40, -2, wait=0), P(92, -2, wait=0)], speed=7)
+    m.scenery += [
+        {"prefab": "street/Fountain", "name": "Fountain", "position": r3((18, KERB, -6.1))},
+        {"prefab": "props/Car", "name": "BankersCar", "position": r3((45, 0, -2.8)), "euler": [0, 270, 0],
+         "set": {"Body/Shell": {"MeshRenderer": {"color": "#1b1b1b"}},
+                 "Body/Roof": {"MeshRenderer": {"color": "#1b1b1b"}}}},
+        {"prefab": "props/HangingSign", "name": "BankSign", "position": r3((30, 4.4, -7.55)), "euler": [0, 180, 0]},
+    ]
+    return m
+
+
+def mission4():
+    m = Mission(4)
+    # The courier brings the package to the buyer waiting by the market stall, under a
+    # pallet hanging from a hoist. After the hand-over the buyer heads for his car.
+    m.person("Buyer", "Person", [
+        P(20, -6.3, wait=21), P(31, -5.2, wait=1), P(42.5, -4.4, kind="lose")], speed=1.25,
+        set_=white_hat_look(), target=True, ShouldBeKill=False, ShouldBeHit=True)
+    m.person("Courier", "Person", [
+        P(0, -5.4, wait=2), P(18.8, -5.6, wait=2.5, kind="give", giveto="LivingObj/Buyer",
+                              ReceiverShouldBeKill=True, SenderShouldBeKill=False),
+        P(12, 5.2, wait=1), P(-6, 5.4, wait=60)], speed=1.3, set_=courier_look(), TakeObj="Scenery/Package")
+    m.person("Shopper", "Woman", [P(24, -5.0, wait=4), P(6, -5.2, wait=3)], speed=1.0, loop=True,
+             set_=paint(TOP, "#2f6fb5"))
+    m.person("Porter", "Worker", [P(36, 5.0, wait=2), P(8, 5.6, wait=2)], speed=1.3, loop=True)
+    m.person("Passer", "Businessman", [P(4, 6.2, wait=1), P(38, 6.0, wait=2)], speed=1.45, loop=True)
+    lane_cars(m)
+    m.scenery += [
+        {"prefab": "street/Stall", "name": "Stall", "position": r3((20.6, KERB, -7.3))},
+        {"prefab": "street/Hoist", "name": "Hoist", "position": r3((20, KERB, -7.8))},
+        {"prefab": "props/Pallet", "name": "Pallet", "position": r3((20, 3.35, -6.3))},
+        {"prefab": "props/Package", "name": "Package", "position": r3((0, 1, -5.4))},
+        {"prefab": "props/Car", "name": "BuyersCar", "position": r3((44.5, 0, -2.9)), "euler": [0, 270, 0],
+         "set": {"Body/Shell": {"MeshRenderer": {"color": "#1b1b1b"}},
+                 "Body/Roof": {"MeshRenderer": {"color": "#1b1b1b"}}}},
+        {"prefab": "props/HangingSign", "name": "MarketSign", "position": r3((26, 4.3, -7.55)), "euler": [0, 180, 0]},
+    ]
+    return m
+
+
+def stress100():
+    m = Mission(0)
+    rng = random.Random(5)
+    looks = ["Tourist", "Businessman", "Woman", "Worker", "Person", "Guard"]
+    for i in range(100):
+        side = 1 if i % 2 else -1
+        z = side * rng.uniform(4.6, 7.0) if i % 5 else rng.uniform(-3.5, 3.5)
+        x0, x1 = rng.uniform(-20, 10), rng.uniform(30, 60)
+        pts = [P(x0, z, wait=rng.uniform(0, 2)), P(x1, z + rng.uniform(-0.5, 0.5), wait=rng.uniform(0, 2))]
+        if i % 2:
+            pts.reverse()
+        m.person("Walker%d" % i, looks[i % len(looks)], pts, speed=rng.uniform(1.0, 1.7), loop=True,
+                 StartAction=True)
+    s = m.scene()
+    return s
+
+
+# --- reach check ------------------------------------------------------------------------
+
+def forward_of(pitch, yaw):
+    p, y = math.radians(pitch), math.radians(yaw)
+    return (math.cos(p) * math.sin(y), -math.sin(p), math.cos(p) * math.cos(y))
+
+
+def check_reach(m):
+    """Every point a target stands on must be reachable by the scope's ray."""
+    f = forward_of(CAM_PITCH, CAM_YAW)
+    cas = tuple(CAM_POS[i] + f[i] * SIGHT for i in range(3))
+    up = (math.sin(math.radians(CAM_PITCH)) * math.sin(math.radians(CAM_YAW)),
+          math.cos(math.radians(CAM_PITCH)),
+          math.sin(math.radians(CAM_PITCH)) * math.cos(math.radians(CAM_YAW)))
+    bad = []
+    for name, pts in m.target_routes.items():
+        for i, p in enumerate(pts):
+            t = (p["x"], p["y"] + TORSO, p["z"])
+            rel = tuple(t[k] - cas[k] for k in range(3))
+            a = rel[2]  # along the camera's right (+Z)
+            b = sum(rel[k] * up[k] for k in range(3))
+            cam_y = cas[1] + b * up[1]
+            if abs(a) > HOR_LIMIT - 0.3 or not (cas[1] - VER_BOTTOM + 0.2 < cam_y < cas[1] + VER_TOP - 0.2):
+                bad.append("Level%d %s P%d (%.1f, %.1f): camera z %.2f y %.2f" % (m.number, name, i, p["x"], p["z"],
+                                                                                  a, cam_y))
+    return bad
+
+
+def write(path, data):
+    full = os.path.join(ASSETS, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as fh:
+        json.dump(data, fh, indent=1, ensure_ascii=False)
+        fh.write("\n")
+
+
+def main():
+    prefabs = {
+        "street/HighStreet": street_prefab(),
+        "street/Tree": tree_prefab(),
+        "street/Lamp": lamp_prefab(),
+        "street/BusStop": bus_stop_prefab(),
+        "street/Fountain": fountain_prefab(),
+        "street/Stall": stall_prefab(),
+        "street/TaxiRank": taxi_rank_prefab(),
+        "street/Hoist": hoist_prefab(),
+        "props/Car": car_prefab(),
+        "props/Crate": crate_prefab(),
+        "props/Barrel": barrel_prefab(),
+        "props/HangingSign": hanging_sign_prefab(),
+        "props/Pallet": pallet_prefab(),
+        "props/Package": package_prefab(),
+        "props/Umbrella": umbrella_prefab(),
+    }
+    prefabs.update(route_prefabs())
+    for name, data in prefabs.items():
+        write("prefabs/%s.json" % name, data)
+    missions = [mission1(), mission2(), mission3(), mission4()]
+    problems = []
+    for m in missions:
+        problems += check_reach(m)
+        write("scenes/Level%d.json" % m.number, m.scene())
+    write("scenes/Stress100.json", stress100())
+    if problems:
+        sys.stderr.write("targets out of the scope's reach:\n  " + "\n  ".join(problems) + "\n")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -41,7 +41,7 @@ def box(name, pos, size, color, collider=True, extra=(), children=None):
 
 def prop(push_back=True):
     """A kinematic prop that a hit knocks away from the shooter (its own -X)."""
-    return [{"type": "Rigidbody", "isKinematic": True, "mass": 5},
+    return [{"type": "Rigidbody", "isKinematic": True, "mass": 1},
             {"type": "RigBShooted", "fdir": "right", "reverse": push_back}]
 
 

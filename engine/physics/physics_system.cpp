@@ -118,7 +118,9 @@ void PhysicsSystem::Refresh(Collider& c, Pose* framePose) {
 
   std::vector<Collider*> touched;
   auto repick = [&touched](Rigidbody& rb) {
-    Collider* best = PickPrimary(rb);
+    // A Rigidbody going dormant lets its colliders go one by one: none of them is
+    // its body any more, even for the moment before the next one leaves.
+    Collider* best = rb.live_ ? PickPrimary(rb) : nullptr;
     if (best == rb.primary_) return;
     if (rb.primary_) touched.push_back(rb.primary_);
     rb.primary_ = best;

@@ -413,18 +413,6 @@ struct Renderer::Impl {
 
   static bool Mirrored(const MeshDraw& d) { return glm::determinant(glm::mat3(d.model)) < 0; }
 
-  // Radius of the sphere around each unit primitive.
-  static float UnitRadius(Primitive p) {
-    switch (p) {
-      case Primitive::Box: return 0.8661f;
-      case Primitive::Sphere: return 0.5f;
-      case Primitive::Capsule: return 1.0f;
-      case Primitive::Cylinder: return 1.1181f;
-      case Primitive::Plane: return 7.0711f;
-    }
-    return 1;
-  }
-
   // Coarser round shapes where they are small on screen: a few pixels of
   // radius cannot show sixteen segments, and vertices are what a software or
   // phone GPU runs short of.

@@ -527,15 +527,17 @@ def mission2():
 def mission3():
     m = Mission(3)
     m.by_order = True
+    # Two targets and three rounds: neither wears a vest (getDamage 2), so one hit of
+    # the first workshop gun is enough for each.
     # The bodyguard walks to the fountain to silence the informant; the banker crosses
     # over to meet the buyer and then makes for his car.
     m.person("Bodyguard", "Guard", [
         P(4, -5.0, wait=2), P(15.5, -5.2, wait=6, kind="shoot", target="LivingObj/Informant",
                               TargetDeadAfterSecond=4.0),
-        P(30, -5.0, wait=2), P(40, -5.4, wait=30)], speed=1.3, target=True)
+        P(30, -5.0, wait=2), P(40, -5.4, wait=30)], speed=1.3, target=True, getDamage=2)
     m.person("Banker", "Businessman", [
         P(0, 5.5, wait=3), P(14, 3.0, wait=0.5), P(18.5, -4.6, wait=7), P(33, -5.2, wait=2),
-        P(43.5, -4.4, kind="lose")], speed=1.15, set_=grey_suit_look(), target=True)
+        P(43.5, -4.4, kind="lose")], speed=1.15, set_=grey_suit_look(), target=True, getDamage=2)
     m.person("Informant", "Person", [P(19.5, -6.6, wait=40), P(8, -6.2, wait=5)], speed=1.4,
              set_=green_coat_look())
     m.person("Buyer", "Worker", [P(21, -6.0, wait=30), P(36, -6.4, wait=5)], speed=1.2)

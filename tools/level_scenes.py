@@ -25,7 +25,7 @@ STREET_FROM, STREET_TO = -45.0, 95.0
 STREET_MID, STREET_LEN = (STREET_FROM + STREET_TO) / 2, STREET_TO - STREET_FROM
 
 # The perch: the camera's rest pose and the scope's limits (CameraLevelSetup).
-CAM_POS = (72.0, 9.0, 0.0)
+CAM_POS = (58.0, 8.5, 0.0)
 CAM_PITCH = 12.0     # degrees down
 CAM_YAW = 270.0      # looking along -X
 SIGHT = 20.0         # Shooter.SightScaleFract in the start scene
@@ -338,8 +338,14 @@ GUIDE_OF = {"wait": ("route/Wait", "GuideBase"), "lose": ("route/Lose", "GuideLo
             "give": ("route/Give", "GuideGive"), "shoot": ("route/Shoot", "GuideShoot")}
 
 
-def P(x, z, wait=1.0, move=None, kind="wait", y=None, **fields):
-    return {"x": x, "z": z, "y": ground_y(z) if y is None else y, "wait": wait, "move": move, "kind": kind,
+# The missions are laid out on a 47 m stretch of the first street drafts, pressed
+# into 29 m in front of the perch so that the scope shows people big enough.
+def X(x):
+    return round(6 + (x + 2) * 0.62, 2)
+
+
+def P(x, z, wait=1.0, move=None, kind="wait", y=None, raw=False, **fields):
+    return {"x": x if raw else X(x), "z": z, "y": ground_y(z) if y is None else y, "wait": wait, "move": move, "kind": kind,
             "fields": fields}
 
 
@@ -476,9 +482,11 @@ def white_hat_look():
 
 def lane_cars(m):
     # Two lanes, one loop: east along z = -2, back west along z = +2.
-    m.car("RedCar", "#d6363b", [P(-40, -2, wait=0), P(92, -2, wait=0), P(92, 2, wait=0), P(-40, 2, wait=0)],
+    m.car("RedCar", "#d6363b", [P(-40, -2, wait=0, raw=True), P(92, -2, wait=0, raw=True),
+                                P(92, 2, wait=0, raw=True), P(-40, 2, wait=0, raw=True)],
           speed=8.0, move_after_begin=False)
-    m.car("BlueCar", "#2f6fb5", [P(92, 2, wait=0), P(-40, 2, wait=0), P(-40, -2, wait=0), P(92, -2, wait=0)],
+    m.car("BlueCar", "#2f6fb5", [P(92, 2, wait=0, raw=True), P(-40, 2, wait=0, raw=True),
+                                 P(-40, -2, wait=0, raw=True), P(92, -2, wait=0, raw=True)],
           speed=6.5)
 
 
@@ -489,13 +497,13 @@ def mission1():
         P(-2, -5.6, wait=3), P(12, -5.6, wait=4), P(24, -6.2, wait=3), P(36, -5.4, wait=2),
         P(44.5, -5.9, kind="lose")], speed=1.25, set_=red_cap_look(), target=True)
     m.scenery += [
-        {"prefab": "street/BusStop", "name": "BusStop", "position": r3((46, KERB, -6.6))},
-        {"prefab": "props/Car", "name": "ParkedCar", "position": r3((18, 0, -2.9)), "euler": [0, 90, 0],
+        {"prefab": "street/BusStop", "name": "BusStop", "position": r3((X(46), KERB, -6.6))},
+        {"prefab": "props/Car", "name": "ParkedCar", "position": r3((X(18), 0, -2.9)), "euler": [0, 90, 0],
          "set": {"Body/Shell": {"MeshRenderer": {"color": "#3f8f5a"}},
                  "Body/Roof": {"MeshRenderer": {"color": "#3f8f5a"}}}},
-        {"prefab": "props/HangingSign", "name": "Billboard", "position": r3((41, 9.4, 7.55))},
-        {"prefab": "props/Crate", "name": "Crate", "position": r3((30, KERB, 7.3))},
-        {"prefab": "props/Barrel", "name": "Barrel", "position": r3((31.2, KERB, 7.4))},
+        {"prefab": "props/HangingSign", "name": "Billboard", "position": r3((X(41), 9.4, 7.55))},
+        {"prefab": "props/Crate", "name": "Crate", "position": r3((X(30), KERB, 7.3))},
+        {"prefab": "props/Barrel", "name": "Barrel", "position": r3((X(31.7), KERB, 7.4))},
     ]
     return m
 
@@ -513,13 +521,13 @@ def mission2():
     m.person("Walker", "Person", [P(28.5, -5.0, wait=2), P(29.0, 5.0, wait=3)], speed=1.2, loop=True)
     lane_cars(m)
     m.scenery += [
-        {"prefab": "props/Umbrella", "name": "Umbrella", "position": r3((0, 1, 5.6))},
-        {"prefab": "street/TaxiRank", "name": "TaxiRank", "position": r3((43, KERB, 4.4))},
-        {"prefab": "props/Car", "name": "Taxi", "position": r3((46, 0, 2.9)), "euler": [0, 270, 0],
+        {"prefab": "props/Umbrella", "name": "Umbrella", "position": r3((X(0), 1, 5.6))},
+        {"prefab": "street/TaxiRank", "name": "TaxiRank", "position": r3((X(43), KERB, 4.4))},
+        {"prefab": "props/Car", "name": "Taxi", "position": r3((X(46), 0, 2.9)), "euler": [0, 270, 0],
          "set": {"Body/Shell": {"MeshRenderer": {"color": "#f2c14e"}},
                  "Body/Roof": {"MeshRenderer": {"color": "#f2c14e"}}}},
-        {"prefab": "props/HangingSign", "name": "CafeSign", "position": r3((16, 4.2, 7.55))},
-        {"prefab": "props/Barrel", "name": "Barrel", "position": r3((12, KERB, -7.4))},
+        {"prefab": "props/HangingSign", "name": "CafeSign", "position": r3((X(16), 4.2, 7.55))},
+        {"prefab": "props/Barrel", "name": "Barrel", "position": r3((X(12), KERB, -7.4))},
     ]
     return m
 
@@ -538,18 +546,19 @@ def mission3():
     m.person("Banker", "Businessman", [
         P(0, 5.5, wait=3), P(14, 3.0, wait=0.5), P(18.5, -4.6, wait=7), P(33, -5.2, wait=2),
         P(43.5, -4.4, kind="lose")], speed=1.15, set_=grey_suit_look(), target=True, getDamage=2)
-    m.person("Informant", "Person", [P(19.5, -6.6, wait=40), P(8, -6.2, wait=5)], speed=1.4,
+    m.person("Informant", "Person", [P(21, -6.8, wait=40), P(8, -6.2, wait=5)], speed=1.4,
              set_=green_coat_look())
-    m.person("Buyer", "Worker", [P(21, -6.0, wait=30), P(36, -6.4, wait=5)], speed=1.2)
+    m.person("Buyer", "Worker", [P(22.5, -5.9, wait=30), P(36, -6.4, wait=5)], speed=1.2)
     m.person("Stroller", "Tourist", [P(38, 5.2, wait=2), P(6, 5.6, wait=3)], speed=1.1, loop=True)
     m.person("Jogger", "Woman", [P(2, 6.4, wait=0.5), P(40, 6.4, wait=0.5)], speed=2.4, loop=True)
-    m.car("Van", "#e3e0d3", [P(92, 2, wait=0), P(-40, 2, wait=0), P(-40, -2, wait=0), P(92, -2, wait=0)], speed=7)
+    m.car("Van", "#e3e0d3", [P(92, 2, wait=0, raw=True), P(-40, 2, wait=0, raw=True),
+                             P(-40, -2, wait=0, raw=True), P(92, -2, wait=0, raw=True)], speed=7)
     m.scenery += [
-        {"prefab": "street/Fountain", "name": "Fountain", "position": r3((18, KERB, -6.1))},
-        {"prefab": "props/Car", "name": "BankersCar", "position": r3((45, 0, -2.8)), "euler": [0, 270, 0],
+        {"prefab": "street/Fountain", "name": "Fountain", "position": r3((X(18), KERB, -6.1))},
+        {"prefab": "props/Car", "name": "BankersCar", "position": r3((X(45), 0, -2.8)), "euler": [0, 270, 0],
          "set": {"Body/Shell": {"MeshRenderer": {"color": "#1b1b1b"}},
                  "Body/Roof": {"MeshRenderer": {"color": "#1b1b1b"}}}},
-        {"prefab": "props/HangingSign", "name": "BankSign", "position": r3((30, 4.4, -7.55)), "euler": [0, 180, 0]},
+        {"prefab": "props/HangingSign", "name": "BankSign", "position": r3((X(30), 4.4, -7.55)), "euler": [0, 180, 0]},
     ]
     return m
 
@@ -571,14 +580,14 @@ def mission4():
     m.person("Passer", "Businessman", [P(4, 6.2, wait=1), P(38, 6.0, wait=2)], speed=1.45, loop=True)
     lane_cars(m)
     m.scenery += [
-        {"prefab": "street/Stall", "name": "Stall", "position": r3((20.6, KERB, -7.3))},
-        {"prefab": "street/Hoist", "name": "Hoist", "position": r3((20, KERB, -7.8))},
-        {"prefab": "props/Pallet", "name": "Pallet", "position": r3((20, 3.35, -6.3))},
-        {"prefab": "props/Package", "name": "Package", "position": r3((0, 1, -5.4))},
-        {"prefab": "props/Car", "name": "BuyersCar", "position": r3((44.5, 0, -2.9)), "euler": [0, 270, 0],
+        {"prefab": "street/Stall", "name": "Stall", "position": r3((X(20.6), KERB, -7.3))},
+        {"prefab": "street/Hoist", "name": "Hoist", "position": r3((X(20), KERB, -7.8))},
+        {"prefab": "props/Pallet", "name": "Pallet", "position": r3((X(20), 3.35, -6.3))},
+        {"prefab": "props/Package", "name": "Package", "position": r3((X(0), 1, -5.4))},
+        {"prefab": "props/Car", "name": "BuyersCar", "position": r3((X(44.5), 0, -2.9)), "euler": [0, 270, 0],
          "set": {"Body/Shell": {"MeshRenderer": {"color": "#1b1b1b"}},
                  "Body/Roof": {"MeshRenderer": {"color": "#1b1b1b"}}}},
-        {"prefab": "props/HangingSign", "name": "MarketSign", "position": r3((26, 4.3, -7.55)), "euler": [0, 180, 0]},
+        {"prefab": "props/HangingSign", "name": "MarketSign", "position": r3((X(26), 4.3, -7.55)), "euler": [0, 180, 0]},
     ]
     return m
 

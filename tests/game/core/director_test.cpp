@@ -208,7 +208,8 @@ TEST_F(DirectorTest, PlayStartsActorsAndKeepsALoadedAdvert) {
 
   // The end freezes everyone and shows the result 1.5 s later.
   gm().ToGameOver();
-  EXPECT_FALSE(a->StartAction || b->StartAction);
+  EXPECT_EQ(a->GetStatus(), EventLineBase::MOVESTATE::STOP);
+  EXPECT_EQ(b->GetStatus(), EventLineBase::MOVESTATE::STOP);
   EXPECT_FALSE(sound().EnvAudioSource->isPlaying());
   EXPECT_FALSE(director().livingObj);
   h.StepSeconds(1.4f);

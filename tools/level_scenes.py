@@ -360,6 +360,14 @@ def leg_times(points, speed):
 
 
 def route(name, points):
+    # The last point of a route without loop ends the walk before its event runs:
+    # an escape point gets one more step beyond it, so that reaching it counts.
+    if points and points[-1]["kind"] != "wait" and len(points) > 1:
+        a, b = points[-2], points[-1]
+        d = math.dist((a["x"], a["z"]), (b["x"], b["z"])) or 1.0
+        extra = dict(b, x=round(b["x"] + (b["x"] - a["x"]) / d * 0.6, 2), z=round(b["z"] + (b["z"] - a["z"]) / d * 0.6, 2),
+                     kind="wait", wait=30.0, move=1.0, fields={})
+        points.append(extra)
     kids = []
     for i, p in enumerate(points):
         prefab, comp = GUIDE_OF[p["kind"]]

@@ -24,6 +24,9 @@ namespace game {
 
 using MS = EventLineBase::MOVESTATE;
 
+// Prefix + text, appended: g++ 12 warns falsely (-Wrestrict) on literal + temporary string.
+inline std::string Named(std::string prefix, const std::string& rest) { return prefix.append(rest); }
+
 struct Stop {
   engine::Vec3 at;
   float wait = 1;
@@ -39,19 +42,32 @@ class ActorsTest : public ::testing::Test {
     living = h.world().FindWithTag("LivingObj");
     ASSERT_NE(living, nullptr);
   }
+  // A mission scene handed over and waiting in its pre-mission menu; its own
+  // actors stay where they are (nothing starts them).
+  void BootMission(int n) {
+    Boot();
+    gm().LoadLevel(Named("Level", std::to_string(n)));
+    ASSERT_TRUE(h.StepUntil([&] {
+      return h.world().activeSceneName() == Named("Level", std::to_string(n)) && state() == GAMEPROCESSSTATE::MENUING;
+    }));
+    living = h.world().FindWithTag("LivingObj");
+    ASSERT_NE(living, nullptr);
+  }
   GameManagerSig& gm() { return GameManagerSig::Instance(); }
   GameMana& director() { return *GameMana::OfMainCamera(); }
   GAMEPROCESSSTATE state() { return gm().CurrentState(); }
   float dt() { return h.engine().time().fixedDeltaTime; }
+  double Now() { return h.engine().time().time; }
 
-  // A route of plain guides under a root of its own (not an actor).
+  // A route of plain guides (or of G) under a root of its own (not an actor).
+  template <class G = GuideBase>
   engine::Object* Route(const std::string& name, std::initializer_list<Stop> stops) {
-    engine::Object* r = h.world().CreateObject("Route" + name);
+    engine::Object* r = h.world().CreateObject(Named("Route", name));
     int i = 0;
     for (const Stop& s : stops) {
-      engine::Object* p = h.world().CreateObject("P" + std::to_string(i++), r);
+      engine::Object* p = h.world().CreateObject(Named("P", std::to_string(i++)), r);
       p->transform().SetPosition(s.at);
-      auto* g = p->AddComponent<GuideBase>();
+      auto* g = p->AddComponent<G>();
       g->waitTime = s.wait;
       g->moveTime = s.move;
       g->EndByMyself = s.endByMyself;

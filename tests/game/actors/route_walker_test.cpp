@@ -21,14 +21,7 @@ class RouteWalker : public ActorsTest {
  protected:
   void SetUp() override { Boot(); }
   CountingGuide* Counting(engine::Object* route, int i) {
-    engine::Object* p = route->GetChild(i);
-    GuideBase* old = p->GetComponent<GuideBase>();
-    auto* g = p->AddComponent<CountingGuide>();
-    g->waitTime = old->waitTime;
-    g->moveTime = old->moveTime;
-    g->EndByMyself = old->EndByMyself;
-    h.world().Destroy(old);
-    return g;
+    return static_cast<CountingGuide*>(route->GetChild(i)->GetComponent<GuideBase>());
   }
 };
 
@@ -54,6 +47,7 @@ TEST_F(RouteWalker, ARouteIsWalkedLegByLegAlongItsLegsInTheGuidesTimes) {
   engine::Object* r = Route("R", {{{0, 0, 0}, 0.5f, 1.0f}, {{4, 0, 0}, 0.5f, 2.0f}, {{4, 0, 3}}});
   auto* a = Actor("A", r);
   a->transform().SetPosition({9, 9, 9});
+  const double t0 = Now();
   Steps();  // start-up: on point 0, about to arrive
   EXPECT_EQ(a->transform().position(), engine::Vec3(0, 0, 0));
   EXPECT_EQ(a->GetStatus(), MS::STAY) << "the first step runs the arrival";
@@ -63,7 +57,7 @@ TEST_F(RouteWalker, ARouteIsWalkedLegByLegAlongItsLegsInTheGuidesTimes) {
   EXPECT_EQ(GuideAt(r, 0)->people.get(), a->gameObject());
 
   ASSERT_TRUE(h.StepUntil([&] { return a->GetStatus() == MS::MOVING; }, 1, dt()));
-  EXPECT_NEAR(h.engine().time().time, 0.5 + 2 * dt(), 0.03);
+  EXPECT_NEAR(Now() - t0, 0.5 + 2 * dt(), 0.03);
   EXPECT_EQ(a->PointIndex(), 1);
   EXPECT_NEAR(a->step, 4.0f / 1.0f * dt(), 1e-5f) << "4 units in 1 s";
   // 1 s of steps covers the leg; the arrival comes within a step of the point.
@@ -93,7 +87,7 @@ TEST_F(RouteWalker, TheStepFollowsTheLegNotTheActor) {
 }
 
 TEST_F(RouteWalker, AOnePointRouteStaysSetsOffTowardItselfAndStops) {
-  engine::Object* r = Route("R", {{{1, 0, 1}, 0.2f, 1}});
+  engine::Object* r = Route<CountingGuide>("R", {{{1, 0, 1}, 0.2f, 1}});
   CountingGuide* g = Counting(r, 0);
   auto* a = Actor("A", r);
   ASSERT_TRUE(h.StepUntil([&] { return a->GetStatus() == MS::MOVING; }, 1, dt()));
@@ -106,8 +100,16 @@ TEST_F(RouteWalker, AOnePointRouteStaysSetsOffTowardItselfAndStops) {
   EXPECT_EQ(g->begun, 1);
 }
 
+TEST_F(RouteWalker, TheLastPointOfARouteWithoutLoopEndsItWithoutAnEvent) {
+  engine::Object* r = Route<CountingGuide>("R", {{{0, 0, 0}, 0, 0.2f}, {{2, 0, 0}, 0, 0.2f}});
+  auto* a = Actor("A", r);
+  ASSERT_TRUE(h.StepUntil([&] { return a->GetStatus() == MS::STOP; }, 1, dt()));
+  EXPECT_EQ(Counting(r, 0)->begun, 1);
+  EXPECT_EQ(Counting(r, 1)->begun, 0);
+}
+
 TEST_F(RouteWalker, AOnePointLoopRunsItsEventAgainAndAgain) {
-  engine::Object* r = Route("R", {{{1, 0, 1}, 0.2f, 1}});
+  engine::Object* r = Route<CountingGuide>("R", {{{1, 0, 1}, 0.2f, 1}});
   CountingGuide* g = Counting(r, 0);
   Actor("A", r, /*loop=*/true);
   h.StepSeconds(1.0f, dt());
@@ -128,7 +130,7 @@ TEST_F(RouteWalker, ALoopWrapsAndHeadsFromWhereTheActorIsToPointZero) {
 }
 
 TEST_F(RouteWalker, ZeroWaitLeavesTheFrameAfterArrivalAndZeroMoveTimeSnaps) {
-  engine::Object* r = Route("R", {{{0, 0, 0}, 0, 0}, {{30, 0, 0}, 5, 1}});
+  engine::Object* r = Route("R", {{{0, 0, 0}, 0, 0}, {{30, 0, 0}, 5, 1}, {{30, 0, 5}}});
   auto* a = Actor("A", r);
   Steps();
   EXPECT_EQ(a->GetStatus(), MS::STAY);
@@ -143,7 +145,8 @@ TEST_F(RouteWalker, ZeroWaitLeavesTheFrameAfterArrivalAndZeroMoveTimeSnaps) {
 }
 
 TEST_F(RouteWalker, AGuideThatEndsItselfHoldsTheActorUntilItsActionEndsOrLeaveNow) {
-  engine::Object* r = Route("R", {{{0, 0, 0}, 0.1f, 1, /*endByMyself=*/true}, {{3, 0, 0}, 0.1f, 1, true}});
+  engine::Object* r =
+      Route("R", {{{0, 0, 0}, 0.1f, 1, /*endByMyself=*/true}, {{3, 0, 0}, 0.1f, 1, true}, {{3, 0, 3}}});
   auto* a = Actor("A", r);
   h.StepSeconds(2, dt());
   EXPECT_EQ(a->GetStatus(), MS::STAY) << "no timer";
@@ -159,17 +162,18 @@ TEST_F(RouteWalker, AGuideThatEndsItselfHoldsTheActorUntilItsActionEndsOrLeaveNo
 }
 
 TEST_F(RouteWalker, AnEarlyLeaveLeavesItsTimerToEndTheNextStay) {
-  engine::Object* r = Route("R", {{{0, 0, 0}, 1.0f, 0.2f}, {{1, 0, 0}, 5.0f, 1}});
+  engine::Object* r = Route("R", {{{0, 0, 0}, 1.0f, 0.2f}, {{1, 0, 0}, 5.0f, 1}, {{1, 0, 1}}});
   auto* a = Actor("A", r);
+  const double t0 = Now();
   h.StepSeconds(0.2f, dt());
   a->LeaveNow();
   ASSERT_TRUE(h.StepUntil([&] { return a->GetStatus() == MS::STAY && a->PointIndex() == 1; }, 1, dt()));
   ASSERT_TRUE(h.StepUntil([&] { return a->GetStatus() != MS::STAY; }, 6, dt()));
-  EXPECT_NEAR(h.engine().time().time, 1.0, 0.05) << "the first point's timer, not the second's 5 s";
+  EXPECT_NEAR(Now() - t0, 1.0, 0.05) << "the first point's timer, not the second's 5 s";
 }
 
 TEST_F(RouteWalker, WithoutStartActionTheActorWaitsOnPointZeroForever) {
-  engine::Object* r = Route("R", {{{2, 0, 2}, 0, 1}, {{5, 0, 0}}});
+  engine::Object* r = Route<CountingGuide>("R", {{{2, 0, 2}, 0, 1}, {{5, 0, 0}}});
   CountingGuide* g = Counting(r, 0);
   auto* a = Actor("A", r, false, /*start=*/false);
   h.StepSeconds(1, dt());

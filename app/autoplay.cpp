@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 
 #include "engine/input/input.h"
@@ -357,6 +358,10 @@ void Autoplay::Steer(engine::Engine& eng, const engine::Vec3& aim, double now) {
     want = engine::Vec2(glm::dot(rel, t.right()), glm::dot(rel, t.up()));
     clear = glm::length(want) < kOnTarget && hits && HitIs(hit, FindTarget(eng));
   }
+  if (std::getenv("SF_AUTOPLAY_DEBUG"))
+    std::fprintf(stderr, "steer %s cam %.2f %.2f %.2f want %.3f %.3f hit %s finger %.0f %.0f\n", target_.name.c_str(),
+                 origin.x, origin.y, origin.z, want.x, want.y, hits && hit.gameObject ? hit.gameObject->name().c_str() : "-",
+                 finger_.x, finger_.y);
   if (clear) {
     Release(eng, true, now);
     return;
@@ -406,6 +411,8 @@ void Autoplay::Play(engine::Engine& eng, double now) {
         return;
       }
       if (now - phaseSince_ < kSettleSeconds) return;
+      // An empty clip: nothing left to fire (a pushed prop may still decide the mission).
+      if (game::GameManagerSig* gm = game::GameManagerSig::Existing(); gm && gm->AmmoRemain() <= 0) return;
       if (!ChooseTarget(eng, now - playStart_)) return;
       lastAim_.reset();
       aimVelocity_ = engine::Vec3(0);

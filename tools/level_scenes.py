@@ -387,6 +387,7 @@ class Mission:
         self.targets = []
         self.by_order = False
         self.target_routes = {}
+        self.props_in_play = {}  # props a mission's story shoots: name -> aim point
 
     def person(self, name, look, points, speed=1.3, loop=False, set_=None, extra=None, target=False,
                scare=True, **fields):
@@ -488,6 +489,15 @@ def white_hat_look():
     return s
 
 
+def hanging_sign(name, x, y, side):
+    """A shop sign on a bracket, sticking out of the facade on `side` (+1 north,
+    -1 south) and facing down the street; it hangs free, touching nothing."""
+    face = side * PAVE_OUT
+    z = face - side * 1.45
+    arm = shape(name + "Bracket", "Box", "#2b2b30", (x, y + 1.25, face - side * 1.45), (0.08, 0.08, 2.9))
+    return [arm, {"prefab": "props/HangingSign", "name": name, "position": r3((x, y, z)), "euler": [0, 90, 0]}]
+
+
 def lane_cars(m):
     # Two lanes, one loop: east along z = -2, back west along z = +2.
     m.car("RedCar", "#d6363b", [P(-40, -2, wait=0, raw=True), P(92, -2, wait=0, raw=True),
@@ -504,12 +514,14 @@ def mission1():
     m.person("Pickpocket", "Person", [
         P(-2, -5.6, wait=3), P(12, -5.6, wait=4), P(24, -6.2, wait=3), P(36, -5.4, wait=2),
         P(44.5, -5.9, kind="lose")], speed=1.25, set_=red_cap_look(), target=True)
+    # High on the north side: knocked up off its bracket it takes two seconds to land.
+    m.scenery += hanging_sign("Billboard", X(41), 9.4, 1)
+    m.props_in_play["Billboard"] = (X(41), 9.4, PAVE_OUT - 1.45)
     m.scenery += [
         {"prefab": "street/BusStop", "name": "BusStop", "position": r3((X(46), KERB, -6.6))},
         {"prefab": "props/Car", "name": "ParkedCar", "position": r3((X(18), 0, -2.9)), "euler": [0, 90, 0],
          "set": {"Body/Shell": {"MeshRenderer": {"color": "#3f8f5a"}},
                  "Body/Roof": {"MeshRenderer": {"color": "#3f8f5a"}}}},
-        {"prefab": "props/HangingSign", "name": "Billboard", "position": r3((X(41), 9.4, 7.55))},
         {"prefab": "props/Crate", "name": "Crate", "position": r3((X(30), KERB, 7.3))},
         {"prefab": "props/Barrel", "name": "Barrel", "position": r3((X(31.7), KERB, 7.4))},
     ]
@@ -534,9 +546,9 @@ def mission2():
         {"prefab": "props/Car", "name": "Taxi", "position": r3((X(46), 0, 2.9)), "euler": [0, 270, 0],
          "set": {"Body/Shell": {"MeshRenderer": {"color": "#f2c14e"}},
                  "Body/Roof": {"MeshRenderer": {"color": "#f2c14e"}}}},
-        {"prefab": "props/HangingSign", "name": "CafeSign", "position": r3((X(16), 4.2, 7.55))},
         {"prefab": "props/Barrel", "name": "Barrel", "position": r3((X(12), KERB, -7.4))},
     ]
+    m.scenery += hanging_sign("CafeSign", X(16), 4.2, 1)
     return m
 
 
@@ -566,8 +578,8 @@ def mission3():
         {"prefab": "props/Car", "name": "BankersCar", "position": r3((X(45), 0, -2.8)), "euler": [0, 270, 0],
          "set": {"Body/Shell": {"MeshRenderer": {"color": "#1b1b1b"}},
                  "Body/Roof": {"MeshRenderer": {"color": "#1b1b1b"}}}},
-        {"prefab": "props/HangingSign", "name": "BankSign", "position": r3((X(30), 4.4, -7.55)), "euler": [0, 180, 0]},
     ]
+    m.scenery += hanging_sign("BankSign", X(30), 4.4, -1)
     return m
 
 
@@ -590,13 +602,16 @@ def mission4():
     m.scenery += [
         {"prefab": "street/Stall", "name": "Stall", "position": r3((X(20.6), KERB, -7.3))},
         {"prefab": "street/Hoist", "name": "Hoist", "position": r3((X(20), KERB, -7.8))},
-        {"prefab": "props/Pallet", "name": "Pallet", "position": r3((X(20), 3.35, -6.3))},
+        # One hit through the rope lets it go, even on mission 4's threshold.
+        {"prefab": "props/Pallet", "name": "Pallet", "position": r3((X(20), 3.35, -6.3)),
+         "set": {".": {"RigBShooted": {"getDamage": 2}}}},
         {"prefab": "props/Package", "name": "Package", "position": r3((X(0), 1, -5.4))},
         {"prefab": "props/Car", "name": "BuyersCar", "position": r3((X(44.5), 0, -2.9)), "euler": [0, 270, 0],
          "set": {"Body/Shell": {"MeshRenderer": {"color": "#1b1b1b"}},
                  "Body/Roof": {"MeshRenderer": {"color": "#1b1b1b"}}}},
-        {"prefab": "props/HangingSign", "name": "MarketSign", "position": r3((X(26), 4.3, -7.55)), "euler": [0, 180, 0]},
     ]
+    m.scenery += hanging_sign("MarketSign", X(26), 4.3, 1)
+    m.props_in_play["Pallet"] = (X(20), 3.95, -6.3)
     return m
 
 
@@ -632,16 +647,18 @@ def check_reach(m):
           math.cos(math.radians(CAM_PITCH)),
           math.sin(math.radians(CAM_PITCH)) * math.cos(math.radians(CAM_YAW)))
     bad = []
-    for name, pts in m.target_routes.items():
-        for i, p in enumerate(pts):
-            t = (p["x"], p["y"] + TORSO, p["z"])
-            rel = tuple(t[k] - cas[k] for k in range(3))
-            a = rel[2]  # along the camera's right (+Z)
-            b = sum(rel[k] * up[k] for k in range(3))
-            cam_y = cas[1] + b * up[1]
-            if abs(a) > HOR_LIMIT - 0.3 or not (cas[1] - VER_BOTTOM + 0.2 < cam_y < cas[1] + VER_TOP - 0.2):
-                bad.append("Level%d %s P%d (%.1f, %.1f): camera z %.2f y %.2f" % (m.number, name, i, p["x"], p["z"],
-                                                                                  a, cam_y))
+    aims = [(name, i, (p["x"], p["y"] + TORSO, p["z"])) for name, pts in m.target_routes.items()
+            for i, p in enumerate(pts)]
+    aims += [(name, 0, at) for name, at in m.props_in_play.items()]
+    for name, i, t in aims:
+        rel = tuple(t[k] - cas[k] for k in range(3))
+        a = rel[2]  # along the camera's right (+Z)
+        b = sum(rel[k] * up[k] for k in range(3))
+        cam_y = cas[1] + b * up[1]
+        # A touch at the screen's edge glides 0.9 of the side limit and the finger
+        # cannot go further; below, a release must stay above the cancel band.
+        if abs(a) > 0.9 * HOR_LIMIT - 0.3 or not (cas[1] - 0.9 * VER_BOTTOM + 0.2 < cam_y < cas[1] + VER_TOP - 0.2):
+            bad.append("Level%d %s P%d (%.1f, %.1f): camera z %.2f y %.2f" % (m.number, name, i, t[0], t[2], a, cam_y))
     return bad
 
 

@@ -125,10 +125,12 @@ nlohmann::json MissionSnapshot() {
   json props = json::array();
   for (RigBShooted* prop : eng->world().FindObjectsOfType<RigBShooted>()) {
     const engine::Rigidbody* body = prop->rb.get();
+    const engine::Vec3 p = prop->transform().position();
     props.push_back({{"name", prop->gameObject()->name()},
                      {"pushes", prop->hasBeShooted},
                      {"damage", prop->getDamage},
-                     {"kinematic", body ? json(body->isKinematic) : json(nullptr)}});
+                     {"kinematic", body ? json(body->isKinematic) : json(nullptr)},
+                     {"position", {p.x, p.y, p.z}}});
   }
   j["props"] = props;
   return j;

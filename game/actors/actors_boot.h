@@ -7,7 +7,7 @@
 //               "actors": [{"name", "state" (MOVESTATE member), "dead", "damage"
 //                           (people; null otherwise), "ShouldBeKill" (people),
 //                           "position": [x, y, z]}, ...],
-//               "props": [{"name", "pushes", "damage", "kinematic"}, ...]}
+//               "props": [{"name", "pushes", "damage", "kinematic", "position"}, ...]}
 // The section is null while the scene has no object tagged "LivingObj".
 #include <nlohmann/json.hpp>
 

@@ -586,12 +586,14 @@ def mission3():
 def mission4():
     m = Mission(4)
     # The courier brings the package to the buyer waiting by the market stall, under a
-    # pallet hanging from a hoist. After the hand-over the buyer heads for his car.
+    # pallet hanging from a hoist (clear of the trees). After the hand-over the buyer
+    # heads for his car.
+    stall = 23.5
     m.person("Buyer", "Person", [
-        P(20, -6.3, wait=21), P(31, -5.2, wait=1), P(42.5, -4.4, kind="lose")], speed=1.25,
+        P(stall, -6.3, wait=21, raw=True), P(31, -5.2, wait=1), P(42.5, -4.4, kind="lose")], speed=1.25,
         set_=white_hat_look(), target=True, ShouldBeKill=False, ShouldBeHit=True)
     m.person("Courier", "Person", [
-        P(0, -5.4, wait=2), P(18.8, -5.6, wait=2.5, kind="give", giveto="LivingObj/Buyer",
+        P(0, -5.4, wait=2), P(stall - 0.75, -5.6, wait=2.5, kind="give", raw=True, giveto="LivingObj/Buyer",
                               ReceiverShouldBeKill=True, SenderShouldBeKill=False),
         P(12, 5.2, wait=1), P(-6, 5.4, wait=60)], speed=1.3, set_=courier_look(), TakeObj="Scenery/Package")
     m.person("Shopper", "Woman", [P(24, -5.0, wait=4), P(6, -5.2, wait=3)], speed=1.0, loop=True,
@@ -600,10 +602,10 @@ def mission4():
     m.person("Passer", "Businessman", [P(4, 6.2, wait=1), P(38, 6.0, wait=2)], speed=1.45, loop=True)
     lane_cars(m)
     m.scenery += [
-        {"prefab": "street/Stall", "name": "Stall", "position": r3((X(20.6), KERB, -7.3))},
-        {"prefab": "street/Hoist", "name": "Hoist", "position": r3((X(20), KERB, -7.8))},
+        {"prefab": "street/Stall", "name": "Stall", "position": r3((stall + 0.4, KERB, -7.3))},
+        {"prefab": "street/Hoist", "name": "Hoist", "position": r3((stall, KERB, -7.8))},
         # One hit through the rope lets it go, even on mission 4's threshold.
-        {"prefab": "props/Pallet", "name": "Pallet", "position": r3((X(20), 3.35, -6.3)),
+        {"prefab": "props/Pallet", "name": "Pallet", "position": r3((stall, 3.35, -6.3)),
          "set": {".": {"RigBShooted": {"getDamage": 2}}}},
         {"prefab": "props/Package", "name": "Package", "position": r3((X(0), 1, -5.4))},
         {"prefab": "props/Car", "name": "BuyersCar", "position": r3((X(44.5), 0, -2.9)), "euler": [0, 270, 0],
@@ -611,7 +613,7 @@ def mission4():
                  "Body/Roof": {"MeshRenderer": {"color": "#1b1b1b"}}}},
     ]
     m.scenery += hanging_sign("MarketSign", X(26), 4.3, 1)
-    m.props_in_play["Pallet"] = (X(20), 3.95, -6.3)
+    m.props_in_play["Pallet"] = (stall, 3.95, -6.3)
     return m
 
 

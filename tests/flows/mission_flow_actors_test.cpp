@@ -118,12 +118,14 @@ TEST(MissionFlowActors, APropLandingOnSomeoneMarkedShouldBeHitKillsAnAllowedTarg
   GameRun run;
   ASSERT_EQ(Play(run, 4, "wait:3,Pallet"), 0) << run.output();
   const json& shot = run.dump("mission-4-shot-1");
-  EXPECT_EQ(Actor(shot, "Buyer")["ShouldBeKill"], true) << "made an allowed kill by the fall, before any hand-over";
-  EXPECT_TRUE(Actor(shot, "Buyer")["dead"]);
-  EXPECT_FALSE(Actor(shot, "Courier")["dead"]);
+  EXPECT_EQ(Actor(shot, "Buyer")["ShouldBeKill"], false) << "no hand-over yet: he may not be shot";
+  EXPECT_EQ(Prop(shot, "Pallet")["pushes"], 1);
   const json& decided = run.dump("mission-4-decided");
   EXPECT_EQ(decided["game"]["state"], "GAMEWIN");
-  EXPECT_EQ(Prop(decided, "Pallet")["pushes"], 1);
+  EXPECT_TRUE(Actor(decided, "Buyer")["dead"]);
+  EXPECT_EQ(Actor(decided, "Buyer")["ShouldBeKill"], true) << "the fall made him an allowed kill";
+  EXPECT_FALSE(Actor(decided, "Courier")["dead"]);
+  EXPECT_LT(Time(run, "mission-4-decided") - Time(run, "mission-4-shot-1"), 1.6) << "a short fall, then the verdict";
   EXPECT_NE(run.output().find("mission 4: won, 1 shot"), std::string::npos) << run.output();
 }
 
@@ -133,7 +135,6 @@ TEST(MissionFlowActors, AShooterKilledWhileAimingSavesHisVictim) {
   ASSERT_EQ(Play(saved, 3, "wait:8.5,Bodyguard"), 0) << saved.output();
   const json& shot = saved.dump("mission-3-shot-1");
   EXPECT_TRUE(Actor(shot, "Bodyguard")["dead"]);
-  EXPECT_GT(Time(saved, "mission-3-shot-1") - Time(saved, "mission-3-decided") + 100, 0);
   EXPECT_FALSE(Actor(saved.dump("mission-3"), "Informant")["dead"]);
 
   GameRun late;

@@ -358,10 +358,6 @@ void Autoplay::Steer(engine::Engine& eng, const engine::Vec3& aim, double now) {
     want = engine::Vec2(glm::dot(rel, t.right()), glm::dot(rel, t.up()));
     clear = glm::length(want) < kOnTarget && hits && HitIs(hit, FindTarget(eng));
   }
-  if (std::getenv("SF_AUTOPLAY_DEBUG"))
-    std::fprintf(stderr, "steer %s cam %.2f %.2f %.2f want %.3f %.3f hit %s finger %.0f %.0f\n", target_.name.c_str(),
-                 origin.x, origin.y, origin.z, want.x, want.y, hits && hit.gameObject ? hit.gameObject->name().c_str() : "-",
-                 finger_.x, finger_.y);
   if (clear) {
     Release(eng, true, now);
     return;
@@ -432,6 +428,16 @@ void Autoplay::Play(engine::Engine& eng, double now) {
       if (!aim || state != GAMEPROCESSSTATE::GAMING || op != OPERATESTATE::IDLE) {
         aim_ = Aim::None;
         return;
+      }
+      // Only what the player can see on the screen is worth a touch.
+      if (engine::Camera* cam = engine::Camera::main()) {
+        const engine::Vec3 s = cam->WorldToScreenPoint(*aim);
+        const engine::Vec2 screen = engine::Camera::ScreenSize();
+        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > screen.x || s.y > screen.y) {
+          aim_ = Aim::None;
+          phaseSince_ = now;
+          return;
+        }
       }
       if (now - aimSince_ < 0.05) return;
       TouchDown(eng, *aim);

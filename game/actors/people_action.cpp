@@ -4,7 +4,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/scene/engine.h"
@@ -24,22 +23,24 @@ constexpr float kRunStep = 0.03f;
 const engine::Vec3 kBloodHeight{0, 1.5f, 0};
 }  // namespace
 
-// The looks carry no physics: a person without colliders of its own gets a
-// kinematic body with hit boxes on the legs, the torso and the head, which follow
-// the animated parts (a shot at any of them reaches this component).
+// The looks carry no physics: a person without colliders of its own gets one
+// capsule around the whole body, on its own object, so a shot anywhere on it
+// reaches this component. One body per person keeps a crowded street cheap; the
+// walk and run cycles stay inside it. A dead person's capsule lies low.
+namespace {
+constexpr float kBodyRadius = 0.27f;
+constexpr float kBodyHeight = 1.86f;
+constexpr float kLyingHeight = 0.56f;
+}  // namespace
+
 void PeopleAction::EnsureHitBoxes() {
   engine::Object* self = gameObject();
   if (self->GetComponentInChildren<engine::Collider>(true)) return;
-  auto* body = self->AddComponent<engine::Rigidbody>();
-  body->isKinematic = true;
-  body->useGravity = false;
-  auto* legs = self->AddComponent<engine::CapsuleCollider>();
-  legs->center = engine::Vec3(0, 0.47f, 0);
-  legs->radius = 0.17f;
-  legs->height = 0.94f;
-  // Unit shapes scaled by the meshes' own scale fit the meshes.
-  if (engine::Object* torso = self->Find("Hips/Body/Torso")) torso->AddComponent<engine::CapsuleCollider>();
-  if (engine::Object* face = self->Find("Hips/Body/Head/Face")) face->AddComponent<engine::SphereCollider>();
+  auto* body = self->AddComponent<engine::CapsuleCollider>();
+  body->center = engine::Vec3(0, kBodyHeight / 2, 0);
+  body->radius = kBodyRadius;
+  body->height = kBodyHeight;
+  hitBody_ = body;
 }
 
 void PeopleAction::Awake() {
@@ -140,6 +141,10 @@ void PeopleAction::Die(bool judge) {
   }
   movestate = MOVESTATE::DEAD;
   isDead = true;
+  if (engine::CapsuleCollider* body = hitBody_.get()) {
+    body->center = engine::Vec3(0, kLyingHeight / 2, 0);
+    body->height = kLyingHeight;
+  }
   if (judge) StartCoroutine(VertifyDead());
 }
 

@@ -10,8 +10,8 @@
 //   last target wins. A person dies once: later kills do nothing.
 // - A fright screams, makes a waiting person set off at once and doubles the pace
 //   of a leg under way (the first time only); a dead body screams and stays dead.
-// - Hit boxes: a person whose scene gives it no colliders gets a kinematic body with
-//   colliders on the legs (its own object), "Hips/Body/Torso" and "Hips/Body/Head/Face".
+// - Hit box: a person whose scene gives it no collider gets a capsule around its
+//   body on its own object (lying low once dead).
 // Animator parameters: "Blend" (0 stand, 0.6 walk, 1 run), "crawl", "dead", and
 // the shooting flags named after ShootTypeAni ("aim", "crawlAim").
 #include <cstdint>
@@ -26,6 +26,7 @@
 
 namespace engine {
 class AudioSource;
+class CapsuleCollider;
 }
 
 namespace game {
@@ -76,6 +77,8 @@ class PeopleAction : public EventLineImp {
   void Die(bool judge);
   engine::Sequence VertifyDead();
   engine::Sequence KeepShooting(float holdtime, ShootTypeAni which);
+
+  engine::Handle<engine::CapsuleCollider> hitBody_;
 };
 
 }  // namespace game

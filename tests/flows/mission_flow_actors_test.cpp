@@ -157,5 +157,16 @@ TEST(MissionFlowActors, AnEscapeLoses) {
   EXPECT_GT(at[0].get<double>(), 33) << "at the bus stop";
 }
 
+TEST(MissionFlowActors, TheBotStartsOnlyWhereTheStartControlLeads) {
+  GameRun run;
+  EXPECT_EQ(run.Launch({}, {{"MyMaxLevel", 2}}, {"--autoplay", "--missions", "3-4"}), 1);
+  EXPECT_NE(run.output().find("--pref MyMaxLevel=3"), std::string::npos) << run.output();
+  EXPECT_EQ(run.dump("end")["settings"]["MyMaxLevel"], 2) << "the bot changes nothing itself";
+  for (const char* bad : {"0", "5-3", "2-17", "x"}) {
+    GameRun r;
+    EXPECT_EQ(r.Launch({}, {}, {"--autoplay", "--missions", bad}), 2) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace flows

@@ -184,7 +184,7 @@ TEST_F(People, CarriedThingsSitInTheHand) {
   EXPECT_EQ(other->transform().localRotation(), engine::Quat(1, 0, 0, 0));
 }
 
-TEST_F(People, APersonWithoutCollidersGetsHitBoxesOnItsBody) {
+TEST_F(People, APersonWithoutCollidersGetsAHitBoxThatLiesDownWithTheBody) {
   BootMission(1);
   engine::Object* pickpocket = living->FindChild("Pickpocket");
   ASSERT_NE(pickpocket, nullptr);
@@ -195,8 +195,15 @@ TEST_F(People, APersonWithoutCollidersGetsHitBoxesOnItsBody) {
     const engine::Vec3 at = pickpocket->Find(part)->transform().position();
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::Physics::Raycast(at + engine::Vec3(4, 0, 0), {-1, 0, 0}, 10, hit));
-    EXPECT_EQ(hit.gameObject, pickpocket) << "every hit box answers for the whole person";
+    EXPECT_EQ(hit.gameObject, pickpocket) << "the hit box answers for the whole person";
   }
+  const engine::Vec3 head = pickpocket->Find("Hips/Body/Head/Face")->transform().position();
+  pickpocket->GetComponent<PeopleAction>()->ToDead();
+  h.Step();
+  engine::Physics::SyncTransforms();
+  engine::RaycastHit hit;
+  const bool blocked = engine::Physics::Raycast(head + engine::Vec3(4, 0, 0), {-1, 0, 0}, 10, hit);
+  EXPECT_FALSE(blocked && hit.gameObject == pickpocket) << "a body on the ground hides nobody behind it";
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ bool Autoplay::CanPress(const std::string& handler) const {
   return hooks.buttonFor && hooks.buttonFor(handler).has_value();
 }
 
-void Autoplay::Press(engine::Engine& /*eng*/, const std::string& handler) {
+void Autoplay::Press(const std::string& handler) {
   const auto& hooks = engine::automation::GetUiHooks();
   auto path = hooks.buttonFor ? hooks.buttonFor(handler) : std::nullopt;
   std::string err;
@@ -147,7 +147,7 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
         return;
       }
       if (now - phaseSince_ < kMenuPause) return;
-      Press(eng, "OnClickGaming");
+      Press("OnClickGaming");
       phase_ = Phase::Starting;
       phaseSince_ = now;
       return;
@@ -176,9 +176,11 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
         return;
       }
       if (now - playStart_ > opt_.missionTimeout) {
-        if (aim_ == Aim::Gliding || aim_ == Aim::Steering || aim_ == Aim::Cancelling) in->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
+        if (aim_ == Aim::Gliding || aim_ == Aim::Steering || aim_ == Aim::Cancelling)
+          in->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
         decidedAt_ = now;
-        Finish(eng, false, "gave up after " + std::to_string(static_cast<int>(opt_.missionTimeout)) + " s");
+        dump_("mission-" + std::to_string(mission_));
+        Finish(false, "gave up after " + std::to_string(static_cast<int>(opt_.missionTimeout)) + " s");
         return;
       }
       Play(eng, now);
@@ -191,7 +193,7 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
       }
       if (results_.empty() || results_.back().mission != mission_) {
         dump_("mission-" + std::to_string(mission_));
-        Finish(eng, state == GAMEPROCESSSTATE::GAMEWIN && winMenu, "");
+        Finish(state == GAMEPROCESSSTATE::GAMEWIN && winMenu, "");
         if (finished_) return;
         phaseSince_ = now;
       }
@@ -200,7 +202,7 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
         return;
       }
       if (now - phaseSince_ < kMenuPause) return;
-      Press(eng, "OnClickNextLevel");
+      Press("OnClickNextLevel");
       ++mission_;
       shots_ = 0;
       phase_ = Phase::Loading;
@@ -222,11 +224,11 @@ void Autoplay::StartMission(engine::Engine& eng) {
   }
   mission_ = opt_.first;
   shots_ = 0;
-  Press(eng, "OnClickStart");
+  Press("OnClickStart");
   phase_ = Phase::Loading;
 }
 
-void Autoplay::Finish(engine::Engine& eng, bool won, const std::string& note) {
+void Autoplay::Finish(bool won, const std::string& note) {
   MissionResult r;
   r.mission = mission_;
   r.won = won;
@@ -239,7 +241,6 @@ void Autoplay::Finish(engine::Engine& eng, bool won, const std::string& note) {
   out_ << "mission " << mission_ << ": " << (won ? "won" : "lost") << ", " << Plural(shots_, "shot") << ", " << secs
        << " s" << (note.empty() ? "" : " (" + note + ")") << "\n"
        << std::flush;
-  (void)eng;
   if (!won || mission_ >= opt_.last) {
     finished_ = true;
     phase_ = Phase::Done;
@@ -311,7 +312,7 @@ std::optional<engine::Vec3> Autoplay::AimPoint(engine::Engine& eng, double now) 
   return p;
 }
 
-void Autoplay::TouchDown(engine::Engine& eng, const engine::Vec3& aim) {
+void Autoplay::TouchDown(const engine::Vec3& aim) {
   game::Shooter* shooter = game::Shooter::OfMainCamera();
   engine::Camera* cam = engine::Camera::main();
   engine::Input* in = engine::Input::Get();
@@ -330,7 +331,6 @@ void Autoplay::TouchDown(engine::Engine& eng, const engine::Vec3& aim) {
   dx = std::clamp(dx, -0.97f, 0.97f);
   dy = std::clamp(dy, -0.97f, 0.97f);
   finger_ = engine::Vec2(w * (0.5f + dx / 2), h * (0.5f + dy / 3));
-  (void)eng;
   in->Inject(kAimFinger, engine::TouchEvent::Down, finger_);
   aim_ = Aim::Gliding;
 }
@@ -359,7 +359,7 @@ void Autoplay::Steer(engine::Engine& eng, const engine::Vec3& aim, double now) {
     clear = glm::length(want) < kOnTarget && hits && HitIs(hit, FindTarget(eng));
   }
   if (clear) {
-    Release(eng, true, now);
+    Release(true, now);
     return;
   }
   const float w = static_cast<float>(in->screenWidth()), h = static_cast<float>(in->screenHeight());
@@ -376,7 +376,7 @@ void Autoplay::Steer(engine::Engine& eng, const engine::Vec3& aim, double now) {
   }
 }
 
-void Autoplay::Release(engine::Engine& /*eng*/, bool fire, double now) {
+void Autoplay::Release(bool fire, double now) {
   engine::Input* in = engine::Input::Get();
   if (fire) {
     in->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
@@ -413,7 +413,7 @@ void Autoplay::Play(engine::Engine& eng, double now) {
       lastAim_.reset();
       aimVelocity_ = engine::Vec3(0);
       if (target_.miss) {
-        TouchDown(eng, engine::Vec3(0));
+        TouchDown(engine::Vec3(0));
         aimSince_ = now;
         return;
       }
@@ -440,7 +440,7 @@ void Autoplay::Play(engine::Engine& eng, double now) {
         }
       }
       if (now - aimSince_ < 0.05) return;
-      TouchDown(eng, *aim);
+      TouchDown(*aim);
       aimSince_ = now;
       return;
     }
@@ -456,7 +456,7 @@ void Autoplay::Play(engine::Engine& eng, double now) {
         aim_ = Aim::Steering;
         aimSince_ = now;
       } else if (now - aimSince_ > 3 * kGlideSeconds + 1) {
-        Release(eng, false, now);
+        Release(false, now);
       }
       return;
     case Aim::Steering: {
@@ -471,10 +471,12 @@ void Autoplay::Play(engine::Engine& eng, double now) {
       if (still && !target_.miss && planStep_ >= opt_.plan.size()) {
         // A target of the mission's own list that may no longer be shot is let go.
         const game::PeopleAction* p = FindTarget(eng)->GetComponent<game::PeopleAction>();
-        if (p && p->isDead) still = false;
+        engine::Object* living = LivingObj(eng);
+        const game::TargetsGroup* group = living ? living->GetComponent<game::TargetsGroup>() : nullptr;
+        if (p && (p->isDead || (group && !group->isByOrder && !p->ShouldBeKill))) still = false;
       }
       if (!still || now - aimSince_ > kSteerPatience) {
-        Release(eng, false, now);
+        Release(false, now);
         return;
       }
       Steer(eng, *aim, now);

@@ -77,17 +77,17 @@ class Autoplay {
     bool miss = false;
   };
 
-  void Press(engine::Engine& eng, const std::string& handler);
+  void Press(const std::string& handler);
   bool CanPress(const std::string& handler) const;
   void StartMission(engine::Engine& eng);
   void Play(engine::Engine& eng, double now);
   bool ChooseTarget(engine::Engine& eng, double missionTime);
   engine::Object* FindTarget(engine::Engine& eng) const;
   std::optional<engine::Vec3> AimPoint(engine::Engine& eng, double now);
-  void TouchDown(engine::Engine& eng, const engine::Vec3& aim);
+  void TouchDown(const engine::Vec3& aim);
   void Steer(engine::Engine& eng, const engine::Vec3& aim, double now);
-  void Release(engine::Engine& eng, bool fire, double now);
-  void Finish(engine::Engine& eng, bool won, const std::string& note);
+  void Release(bool fire, double now);
+  void Finish(bool won, const std::string& note);
   void Fail(const std::string& why);
 
   AutoplayOptions opt_;

@@ -10,42 +10,9 @@ import json
 import random
 import sys
 
+from scene_json import mesh, obj, r3, shadow, shape
+
 rng = random.Random(7)
-
-
-def obj(name, pos=None, scale=None, euler=None, components=None, children=None, **extra):
-    o = {"name": name}
-    if pos is not None:
-        o["position"] = [round(v, 3) for v in pos]
-    if euler is not None:
-        o["euler"] = [round(v, 2) for v in euler]
-    if scale is not None:
-        o["scale"] = [round(v, 3) for v in scale]
-    o.update(extra)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def mesh(primitive, color, texture=None, repeat=None):
-    c = {"type": "MeshRenderer", "primitive": primitive, "color": color}
-    if texture:
-        c["texture"] = texture
-    if repeat:
-        c["textureScale"] = [round(v, 3) for v in repeat]
-    return c
-
-
-def shape(name, primitive, color, pos, scale, euler=None, **kw):
-    return obj(name, pos, scale, euler, [mesh(primitive, color, **kw)])
-
-
-def shadow(radius, y=0.012, x=0.0, z=0.0, alpha="40"):
-    # No shadow maps: a soft dark disc under whatever stands on the ground.
-    return shape("Shadow", "Cylinder", "#0d1020" + alpha, (x, y, z), (radius * 2, 0.004, radius * 2))
-
 
 STREET_FROM, STREET_TO = -30.0, 170.0
 STREET_MID, STREET_LEN = (STREET_FROM + STREET_TO) / 2, STREET_TO - STREET_FROM

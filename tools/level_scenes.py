@@ -15,6 +15,8 @@ import os
 import random
 import sys
 
+from scene_json import mesh, obj, r3, shadow, shape
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
 
@@ -36,35 +38,6 @@ WALLS = ["#e8b27d", "#d98c7a", "#f2d49b", "#a8c3b0", "#c9b8d9", "#e3e0d3", "#9db
 AWNINGS = ["#c8383e", "#2f6fb5", "#3f8f5a", "#e0a030", "#7a4fa0"]
 
 
-def r3(v):
-    return [round(float(x), 3) for x in v]
-
-
-def obj(name, pos=None, scale=None, euler=None, components=None, children=None, **extra):
-    o = {"name": name}
-    if pos is not None:
-        o["position"] = r3(pos)
-    if euler is not None:
-        o["euler"] = [round(v, 2) for v in euler]
-    if scale is not None:
-        o["scale"] = r3(scale)
-    o.update(extra)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def mesh(primitive, color, texture=None, repeat=None):
-    c = {"type": "MeshRenderer", "primitive": primitive, "color": color}
-    if texture:
-        c["texture"] = texture
-    if repeat:
-        c["textureScale"] = r3(repeat)
-    return c
-
-
 def box_collider(size=None, center=None):
     c = {"type": "BoxCollider"}
     if size is not None:
@@ -73,17 +46,6 @@ def box_collider(size=None, center=None):
         c["center"] = r3(center)
     return c
 
-
-def shape(name, primitive, color, pos, scale, euler=None, collider=None, **kw):
-    comps = [mesh(primitive, color, **kw)]
-    if collider:
-        comps.append(collider)
-    return obj(name, pos, scale, euler, comps)
-
-
-def shadow(radius, y=0.012, x=0.0, z=0.0, alpha="40"):
-    # No shadow maps: a soft dark disc under whatever stands on the ground.
-    return shape("Shadow", "Cylinder", "#0d1020" + alpha, (x, y, z), (radius * 2, 0.004, radius * 2))
 
 
 def ground_y(z):

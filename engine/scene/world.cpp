@@ -88,11 +88,16 @@ void World::GoDormant(Component* c) {
   c->OnDisable();
 }
 
+void World::Wake(Component* c) {
+  if (c->awoken_) return;
+  c->awoken_ = true;
+  if (c->serial_ == 0) c->serial_ = nextSerial_++;
+  c->Awake();
+}
+
 void World::OnComponentAdded(Component* c) {
   if (!c->owner_->activeInHierarchy()) return;
-  if (c->serial_ == 0) c->serial_ = nextSerial_++;
-  c->awoken_ = true;
-  c->Awake();
+  Wake(c);
   if (c->enabled_ && c->owner_ && c->owner_->activeInHierarchy()) GoLive(c);
 }
 
@@ -104,11 +109,7 @@ void World::OnActivated(Object* o) {
   for (auto& c : o->components_) comps.push_back(c.get());
   for (Component* c : comps) {
     if (!o->activeInHierarchy()) return;
-    if (!c->awoken_) {
-      c->awoken_ = true;
-      if (c->serial_ == 0) c->serial_ = nextSerial_++;
-      c->Awake();
-    }
+    Wake(c);
     if (c->enabled_ && !c->live_ && o->activeInHierarchy()) GoLive(c);
   }
   for (size_t i = 0; i < o->children_.size(); ++i) OnActivated(o->children_[i].get());
@@ -126,11 +127,7 @@ void World::OnDeactivated(Object* o) {
 void World::OnComponentEnabledChanged(Component* c) {
   if (!c->owner_->activeInHierarchy()) return;
   if (c->enabled_) {
-    if (!c->awoken_) {
-      c->awoken_ = true;
-      if (c->serial_ == 0) c->serial_ = nextSerial_++;
-      c->Awake();
-    }
+    Wake(c);
     GoLive(c);
   } else {
     GoDormant(c);
@@ -443,11 +440,7 @@ void World::CommitScene(const std::string& name, BuiltScene built) {
   }
   for (Component* c : built.creationOrder) {
     if (!c->owner_ || !c->owner_->activeInHierarchy() || c->owner_->destroying_) continue;
-    if (!c->awoken_) {
-      c->awoken_ = true;
-      if (c->serial_ == 0) c->serial_ = nextSerial_++;
-      c->Awake();
-    }
+    Wake(c);
     if (c->enabled_ && c->owner_->activeInHierarchy()) GoLive(c);
   }
 }

@@ -88,6 +88,7 @@ class World {
   };
   template <class F>
   void Dispatch(F&& f);
+  void Wake(Component* c);  // Awake, once
   void GoLive(Component* c);
   void GoDormant(Component* c);
   void DestroyNow(Object* o);

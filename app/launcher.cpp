@@ -40,6 +40,7 @@ struct Options {
   std::string screenshot;
   bool stats = false;
   WindowOptions window;
+  bool sizeGiven = false;  // --width or --height on the command line
   bool noVsync = false;
   bool autoplay = false;
   std::string missions = "1";
@@ -105,7 +106,9 @@ class Runner {
         return 1;
       }
     }
-    int w = opt_.headless ? 1080 : opt_.window.width, h = opt_.headless ? 1920 : opt_.window.height;
+    // Headless lays out a 1080 x 1920 screen unless told a size.
+    const bool headlessDefault = opt_.headless && !opt_.sizeGiven;
+    int w = headlessDefault ? 1080 : opt_.window.width, h = headlessDefault ? 1920 : opt_.window.height;
     InstallSubsystems(eng, opt_.headless, w, h);
     game::InstallGameSections();
     if (presenter) {
@@ -150,6 +153,9 @@ class Runner {
     if (!eng.world().LoadScene(opt_.scene, &err)) return 3;
 
     size_t next = 0;
+    // Scripted and autoplayed runs step the fixed clock in a window too, so a
+    // script's times are game time and it replays the same as headless.
+    const bool fixedClock = opt_.headless || !script.events.empty() || bot;
     auto start = std::chrono::steady_clock::now();
     int exitCode = 0;
     bool quit = false;
@@ -174,7 +180,7 @@ class Runner {
       }
       if (presenter && !presenter->Pump(eng)) break;
       double dt = opt_.dt;
-      if (!opt_.headless) {
+      if (!fixedClock) {
         auto t = std::chrono::steady_clock::now();
         dt = std::chrono::duration<double>(t - start).count();
         start = t;
@@ -296,7 +302,7 @@ int RunLauncher(int argc, char** argv) {
   Options o;
   CLI::App cli{"SniperForge: sniper missions and a gun workshop, played with one finger."};
   cli.add_flag("--headless", o.headless, "No window and no audio device; a simulated clock run as fast as possible");
-  cli.add_option("--dt", o.dt, "Headless frame time in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+  cli.add_option("--dt", o.dt, "Frame time in seconds of headless, scripted and autoplayed runs (default 1/60)")->check(CLI::Range(1e-4, 1.0));
   cli.add_option("--data-dir", o.dataDir, "Folder for settings, the save file and logs (default $XDG_DATA_HOME/sniperforge)");
   cli.add_option("--seed", o.seed, "Seed of the random source (default: from the clock)");
   cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
@@ -308,8 +314,10 @@ int RunLauncher(int argc, char** argv) {
   cli.add_option("--pref", o.prefs, "KEY=INT: store a setting before start-up (repeatable)");
   cli.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame (window only)");
   cli.add_flag("--stats", o.stats, "Print frame time p50/p95/p99, draw calls and triangles at exit");
-  cli.add_option("--width", o.window.width, "Window width (default 540)")->check(CLI::Range(64, 8192));
-  cli.add_option("--height", o.window.height, "Window height (default 960)")->check(CLI::Range(64, 8192));
+  auto* widthOpt = cli.add_option("--width", o.window.width, "Screen width (default 540; headless 1080)")
+                       ->check(CLI::Range(64, 8192));
+  auto* heightOpt = cli.add_option("--height", o.window.height, "Screen height (default 960; headless 1920)")
+                        ->check(CLI::Range(64, 8192));
   cli.add_flag("--fullscreen", o.window.fullscreen, "Fullscreen window");
   cli.add_flag("--gles", o.window.gles, "OpenGL ES 3.0 context instead of OpenGL 3.3 core");
   cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
@@ -329,6 +337,7 @@ int RunLauncher(int argc, char** argv) {
     cli.exit(e);
     return 2;
   }
+  o.sizeGiven = widthOpt->count() > 0 || heightOpt->count() > 0;
   Runner r(std::move(o));
   return r.Run();
 }

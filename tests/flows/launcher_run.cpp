@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,6 +59,11 @@ int GameRun::Launch(const std::vector<nlohmann::json>& script, const std::map<st
   std::vector<std::string> args = {SF_BINARY_DIR "/sniperforge", "--headless", "--seed",   "7",
                                    "--data-dir",                 dir_,         "--script", scriptFile,
                                    "--dump",                     dumpFile,     "--log",    logFile};
+  if (!window_.empty()) {
+    args.erase(args.begin() + 1);  // --headless
+    args.insert(args.begin(), window_.begin(), window_.end() - 5);
+    args.insert(args.end(), window_.end() - 5, window_.end());
+  }
   for (auto& [k, v] : prefs) {
     args.push_back("--pref");
     args.push_back(k + "=" + std::to_string(v));
@@ -67,12 +73,22 @@ int GameRun::Launch(const std::vector<nlohmann::json>& script, const std::map<st
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  std::vector<std::string> envText;
+  for (char** e = environ; *e; ++e) envText.emplace_back(*e);
+  if (!window_.empty()) {
+    envText.emplace_back("LIBGL_ALWAYS_SOFTWARE=1");
+    envText.emplace_back("SDL_AUDIODRIVER=dummy");
+  }
+  std::vector<char*> env;
+  for (auto& e : envText) env.push_back(e.data());
+  env.push_back(nullptr);
+
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
   int status = 0;
@@ -86,6 +102,15 @@ int GameRun::Launch(const std::vector<nlohmann::json>& script, const std::map<st
   output_ = Slurp(outFile);
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+bool GameRun::UseWindow(int width, int height) {
+  const char* xvfb = "/usr/bin/xvfb-run";
+  if (access(xvfb, X_OK) != 0) return false;
+  window_ = {xvfb, "-a", "-s", "-screen 0 " + std::to_string(std::max(width, 1080)) + "x" +
+                                   std::to_string(std::max(height, 2400)) + "x24",
+             "--width", std::to_string(width), "--height", std::to_string(height), "--no-vsync"};
+  return true;
 }
 
 const nlohmann::json& GameRun::dump(const std::string& label) const {

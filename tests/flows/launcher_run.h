@@ -21,6 +21,10 @@ class GameRun {
   void WriteFile(const std::string& name, const std::string& bytes) const;
   std::string ReadFile(const std::string& name) const;
 
+  // Later launches open a window of this size under Xvfb (software GL, no sound
+  // card) instead of running headless. False where xvfb-run is missing.
+  bool UseWindow(int width, int height);
+
   // Script lines are JSON objects ({"at":1,"press":"OnClickStart"}). Returns the exit code.
   int Launch(const std::vector<nlohmann::json>& script, const std::map<std::string, int>& prefs = {},
              const std::vector<std::string>& extraArgs = {});
@@ -39,6 +43,7 @@ class GameRun {
   std::vector<nlohmann::json> dumps_;
   std::string log_, output_;
   int runs_ = 0;
+  std::vector<std::string> window_;  // the xvfb-run prefix and size flags of a windowed launch
 };
 
 }  // namespace flows

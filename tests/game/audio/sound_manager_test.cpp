@@ -47,7 +47,7 @@ class SoundMapTest : public ::testing::Test {
     fs::create_directories(dir_ + "/assets/resources/sounds");
     const fs::path sounds = fs::path(SF_SOURCE_DIR) / "assets/resources/sounds";
     fs::copy_file(sounds / "BUTTON.wav", dir_ + "/assets/resources/sounds/BUTTON.wav");
-    fs::copy_file(sounds / "ENDWIN.wav", dir_ + "/assets/resources/sounds/ENDWIN.wav");
+    fs::copy_file(sounds / "ENDWIN.ogg", dir_ + "/assets/resources/sounds/ENDWIN.ogg");
     std::ofstream(dir_ + "/assets/resources/sounds/notes.txt") << "not a sound";
     logId_ = engine::AddLogCallback([this](engine::LogLevel, std::string_view m) { log_.emplace_back(m); });
   }

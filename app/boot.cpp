@@ -10,9 +10,8 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/register.h"
-#include "engine/scene/camera.h"
 #include "engine/scene/debug_draw.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/register_core.h"
 #include "engine/ui/register.h"
 #include "game/game_boot.h"
@@ -24,7 +23,6 @@ void RegisterAllComponents() {
   if (done) return;
   done = true;
   engine::RegisterCoreComponents();
-  engine::RegisterCameraComponent();
   engine::RegisterAnimComponents();
   engine::RegisterFxComponents();
   engine::RegisterPhysicsComponents();

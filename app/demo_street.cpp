@@ -7,7 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/render_components.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/registry.h"
 

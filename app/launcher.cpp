@@ -19,7 +19,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "game/game_boot.h"
 
 namespace app {
@@ -90,28 +90,25 @@ class Runner {
     }
 
     RegisterAllComponents();
+    std::unique_ptr<Presenter> chosen = opt_.headless ? CreateNullPresenter() : CreateWindowPresenter();
+    if (!chosen) {
+      std::cerr << "this build has no window support; run with --headless\n";
+      return 1;
+    }
     engine::EngineConfig cfg;
     cfg.dataDir = opt_.dataDir;
     cfg.seed = opt_.seed;
-    cfg.headless = opt_.headless;
+    cfg.headless = !chosen->HasWindow();
     engine::Engine eng(cfg);
+    // Declared after the engine, so the window closes before the engine goes.
+    std::unique_ptr<Presenter> presenter = std::move(chosen);
     engine_ = &eng;
     for (auto& [k, v] : prefs) eng.settings().SetInt(k, v);
 
-    std::unique_ptr<Presenter> presenter;
-    if (!opt_.headless) {
-      presenter = CreateWindowPresenter();
-      if (!presenter) {
-        std::cerr << "this build has no window support; run with --headless\n";
-        return 1;
-      }
-    }
-    // Headless lays out a 1080 x 1920 screen unless told a size.
-    const bool headlessDefault = opt_.headless && !opt_.sizeGiven;
-    int w = headlessDefault ? 1080 : opt_.window.width, h = headlessDefault ? 1920 : opt_.window.height;
-    InstallSubsystems(eng, opt_.headless, w, h);
+    const ScreenSize screen = presenter->Screen(opt_.window, opt_.sizeGiven);
+    InstallSubsystems(eng, !presenter->HasWindow(), screen.width, screen.height);
     game::InstallGameSections();
-    if (presenter) {
+    {
       std::string err;
       opt_.window.vsync = !opt_.noVsync;
       if (!presenter->Open(opt_.window, eng, err)) {
@@ -155,8 +152,7 @@ class Runner {
     size_t next = 0;
     // Scripted and autoplayed runs step the fixed clock in a window too, so a
     // script's times are game time and it replays the same as headless.
-    const bool fixedClock = opt_.headless || !script.events.empty() || bot;
-    auto start = std::chrono::steady_clock::now();
+    const bool fixedClock = !script.events.empty() || bot;
     int exitCode = 0;
     bool quit = false;
     while (!quit) {
@@ -178,14 +174,8 @@ class Runner {
           break;
         }
       }
-      if (presenter && !presenter->Pump(eng)) break;
-      double dt = opt_.dt;
-      if (!fixedClock) {
-        auto t = std::chrono::steady_clock::now();
-        dt = std::chrono::duration<double>(t - start).count();
-        start = t;
-        if (eng.time().frameCount == 0) dt = 1.0 / 60.0;
-      }
+      if (!presenter->Pump(eng)) break;
+      const double dt = fixedClock ? opt_.dt : presenter->FrameTime(eng, opt_.dt);
       eng.Frame(static_cast<float>(dt));
       if (loadFailed) {
         exitCode = 3;
@@ -197,22 +187,18 @@ class Runner {
       }
       if (opt_.frames >= 0 && eng.time().frameCount >= opt_.frames) break;
       if (opt_.seconds >= 0 && eng.time().unscaledTime + 1e-9 >= opt_.seconds) break;
-      if (opt_.headless && opt_.frames < 0 && opt_.seconds < 0 && !bot) {
+      if (presenter->EndsUnattended() && opt_.frames < 0 && opt_.seconds < 0 && !bot) {
         // Nothing else ends a headless run: the script's end (plus a second), or 60 frames.
         double limit = script.events.empty() ? -1 : script.lastTime() + 1.0;
         if (limit < 0 && eng.time().frameCount >= 60) break;
         if (limit >= 0 && eng.time().unscaledTime >= limit) break;
       }
     }
-    if (!opt_.screenshot.empty()) {
-      if (!presenter) {
-        engine::LogWarning("--screenshot: headless runs draw nothing");
-      } else if (!presenter->Screenshot(opt_.screenshot, err)) {
-        std::cerr << err << "\n";
-        exitCode = exitCode ? exitCode : 1;
-      }
+    if (!opt_.screenshot.empty() && !presenter->Screenshot(opt_.screenshot, err)) {
+      std::cerr << err << "\n";
+      exitCode = exitCode ? exitCode : 1;
     }
-    if (opt_.stats && presenter) std::cout << presenter->StatsReport() << std::flush;
+    if (opt_.stats) std::cout << presenter->StatsReport() << std::flush;
     // The window closes as a phone app goes to the background: paused first, so the game can save.
     eng.SetPaused(true);
     return Finish(exitCode);
@@ -274,10 +260,6 @@ class Runner {
         dump_.flush();
         return 0;
       case ScriptEvent::Kind::Screenshot: {
-        if (!presenter_) {
-          engine::LogWarning("screenshot at line " + std::to_string(ev.line) + ": headless runs draw nothing");
-          return 0;
-        }
         std::string err;
         if (!presenter_->Screenshot(ev.text, err)) return fail(err);
         return 0;

@@ -17,10 +17,10 @@
 #include "app/presenter.h"
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
-#include "engine/render/window.h"
-#include "engine/scene/engine.h"
+#include "engine/window/window.h"
+#include "engine/root/engine.h"
 #include "engine/scene_render/scene_render.h"
-#include "engine/scene_render/window_input.h"
+#include "engine/window/window_input.h"
 #include "engine/ui/ui_font.h"
 
 namespace app {
@@ -92,6 +92,17 @@ class WindowPresenter : public Presenter {
     scene_.reset();
     renderer_.reset();
     window_.reset();
+  }
+
+  bool HasWindow() const override { return true; }
+  ScreenSize Screen(const WindowOptions& opts, bool) const override { return {opts.width, opts.height}; }
+  bool EndsUnattended() const override { return false; }
+
+  double FrameTime(const engine::Engine& eng, double) override {
+    const auto now = Clock::now();
+    const double dt = std::chrono::duration<double>(now - lastFrame_).count();
+    lastFrame_ = now;
+    return eng.time().frameCount == 0 ? 1.0 / 60.0 : dt;
   }
 
   bool Open(const WindowOptions& opts, engine::Engine& eng, std::string& error) override {
@@ -213,6 +224,7 @@ class WindowPresenter : public Presenter {
   std::array<double, 3> startup_{};
   double firstPresentMs_ = 0;
   Clock::time_point lastPresent_;
+  Clock::time_point lastFrame_ = Clock::now();
 };
 
 void DrawStep::OnRender(engine::Engine&) {

@@ -13,9 +13,9 @@
 #include "app/autoplay.h"
 #include "app/boot.h"
 #include "engine/platform/log.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "game/core/game_manager_sig.h"
-#include "game/core/gaming_fsm.h"
+#include "game/core/game_process_machine.h"
 #include "game/game_boot.h"
 
 namespace {

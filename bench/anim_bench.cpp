@@ -8,7 +8,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/register.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/register_core.h"
 #include "engine/scene/scene_loader.h"
 

@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene_loader.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/fx/particle_system.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 
 namespace {
 

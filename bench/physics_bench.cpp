@@ -13,7 +13,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/world.h"
 
 namespace {

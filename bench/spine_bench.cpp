@@ -10,7 +10,7 @@
 
 #include "app/boot.h"
 #include "engine/platform/log.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "game/game_boot.h"
 
 namespace {

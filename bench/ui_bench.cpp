@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/input/input.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

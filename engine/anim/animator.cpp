@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/platform/random.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/object.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
+#include "engine/root/engine.h"
 
 namespace engine {
 

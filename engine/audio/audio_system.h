@@ -21,7 +21,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/scene/engine.h"
+#include "engine/base/subsystem.h"
 
 namespace engine {
 

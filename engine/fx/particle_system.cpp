@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 

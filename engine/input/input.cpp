@@ -1,4 +1,5 @@
 #include "engine/input/input.h"
+#include "engine/root/engine.h"
 
 #include <algorithm>
 #include <cctype>

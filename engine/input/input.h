@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/engine.h"
+#include "engine/base/subsystem.h"
 #include "engine/scene/math.h"
 
 namespace engine {

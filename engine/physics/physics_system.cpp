@@ -8,6 +8,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/root/engine.h"
 
 namespace engine {
 

@@ -22,9 +22,11 @@
 
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
-#include "engine/scene/engine.h"
+#include "engine/base/subsystem.h"
 
 namespace engine {
+
+class World;
 
 class Collider;
 class Rigidbody;

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/platform/settings.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 
 namespace engine::automation {
 namespace {

@@ -23,7 +23,7 @@
 #include <SDL2/SDL_events.h>
 
 #include "engine/render/render_frame.h"
-#include "engine/render/window.h"
+#include "engine/window/window.h"
 #include "engine/text/font.h"
 
 namespace engine::render {

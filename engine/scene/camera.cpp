@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/world.h"
@@ -82,17 +82,6 @@ Ray Camera::ScreenPointToRay(Vec2 p, Vec2 screen) const {
     r.direction = glm::normalize(far - r.origin);
   }
   return r;
-}
-
-void RegisterCameraComponent() {
-  RegisterComponent<Camera>("Camera", [](TypeBuilder<Camera>& t) {
-    t.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("orthographic", &Camera::orthographic)
-        .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("depth", &Camera::depth);
-  });
 }
 
 }  // namespace engine

@@ -44,7 +44,4 @@ class Camera : public Component {
   Ray ScreenPointToRay(Vec2 screenPoint, Vec2 screen = ScreenSize()) const;
 };
 
-// Scene files name it "Camera".
-void RegisterCameraComponent();
-
 }  // namespace engine

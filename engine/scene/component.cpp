@@ -3,7 +3,7 @@
 #include <typeindex>
 
 #include "engine/platform/log.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/world.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/log.h"
+#include "engine/root/engine.h"
 
 namespace engine {
 

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/scene/engine.h"
+#include "engine/base/subsystem.h"
 #include "engine/scene/math.h"
 
 namespace engine {

@@ -6,6 +6,17 @@
 
 namespace engine {
 
+void RegisterCameraComponent() {
+  RegisterComponent<Camera>("Camera", [](TypeBuilder<Camera>& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("depth", &Camera::depth);
+  });
+}
+
 void RegisterCoreComponents() {
   RegisterCameraComponent();
   RegisterComponent<MeshRenderer>("MeshRenderer", [](TypeBuilder<MeshRenderer>& t) {

@@ -5,5 +5,7 @@
 namespace engine {
 
 void RegisterCoreComponents();
+// Camera alone, for modules tested without the rest of the core types.
+void RegisterCameraComponent();
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "engine/platform/log.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene_loader.h"
 

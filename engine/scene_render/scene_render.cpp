@@ -16,6 +16,7 @@
 #include "engine/scene/render_components.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_font.h"
+#include "engine/root/engine.h"
 
 namespace engine::render {
 

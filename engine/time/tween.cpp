@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/random.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/object.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/ui/register.h"
 
 #include "engine/scene/camera.h"
+#include "engine/scene/register_core.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"

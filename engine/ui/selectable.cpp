@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"

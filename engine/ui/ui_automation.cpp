@@ -1,7 +1,7 @@
 #include "engine/ui/ui_automation.h"
 
 #include "engine/platform/automation.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/automation.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/ui_event.h"
 #include "game/actors/car_action.h"

@@ -1,6 +1,6 @@
 #include "game/actors/car_action.h"
 
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/time/tween.h"
 
 namespace game {

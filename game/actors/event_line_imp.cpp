@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/actors/guide_shoot.h"
 
-#include "game/core/game_mana.h"
+#include "game/core/director.h"
 #include "game/core/game_manager_sig.h"
 
 namespace game {
@@ -28,7 +28,7 @@ engine::Sequence GuideShoot::AfterShootAnimation(engine::Handle<PeopleAction> sh
   if (!shooter || shooter->IsDead()) co_return;
   PeopleAction* victim = target ? target->GetComponent<PeopleAction>() : nullptr;
   if (!victim || victim->IsDead()) co_return;
-  if (GameMana* director = GameMana::OfMainCamera()) {
+  if (Director* director = Director::OfMainCamera()) {
     const int verdict = director->TryShoot(&target->transform());
     if (verdict == -1)
       GameManagerSig::Instance().ToGameOver();

@@ -6,10 +6,10 @@
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "game/actors/shot_damage.h"
 #include "game/audio/sound_manager.h"
-#include "game/core/game_mana.h"
+#include "game/core/director.h"
 #include "game/core/game_manager_sig.h"
 #include "game/core/partical_set.h"
 
@@ -117,7 +117,7 @@ void PeopleAction::PlayerShoot(engine::Transform* hittran, engine::Vec3 /*hitpos
   }
   if (isblooding) return;
   isblooding = true;
-  GameMana* director = GameMana::OfMainCamera();
+  Director* director = Director::OfMainCamera();
   if (!director) return;
   if (engine::Object* blood = director->GetBloodPar()) {
     engine::Transform& b = blood->transform();
@@ -150,7 +150,7 @@ void PeopleAction::Die(bool judge) {
 
 engine::Sequence PeopleAction::VertifyDead() {
   co_await engine::WaitSeconds(1);
-  GameMana* director = GameMana::OfMainCamera();
+  Director* director = Director::OfMainCamera();
   if (!director) co_return;
   const int verdict = director->TryShoot(&transform());
   if (verdict == -1)

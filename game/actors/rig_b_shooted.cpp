@@ -1,6 +1,6 @@
 #include "game/actors/rig_b_shooted.h"
 
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/object.h"
 #include "engine/time/tween.h"
 #include "game/actors/people_action.h"

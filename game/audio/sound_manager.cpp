@@ -8,10 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_system.h"
-#include "engine/platform/automation.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/object.h"
 #include "game/core/game_manager_sig.h"
 
@@ -197,34 +196,6 @@ std::optional<SOUNDTYPE> SoundManager::PlayingOn(const engine::AudioSource* sour
   for (auto& [type, c] : SoundClipsDict)
     if (c == clip) return type;
   return std::nullopt;
-}
-
-void RegisterSoundComponents() {
-  engine::RegisterComponent<SoundManager>("SoundManager", [](engine::TypeBuilder<SoundManager>& t) {
-    t.Field("UIAudioSource", &SoundManager::UIAudioSource)
-        .Field("GunAudioSource", &SoundManager::GunAudioSource)
-        .Field("EnvAudioSource", &SoundManager::EnvAudioSource)
-        .Field("ShopAudioSource", &SoundManager::ShopAudioSource);
-  });
-}
-
-void InstallSoundSections() {
-  engine::automation::RegisterSection("audio", [] {
-    using nlohmann::json;
-    SoundManager* sm = SoundManager::Existing();
-    if (!sm) return json(nullptr);
-    json j = json::object();
-    auto channel = [&](const char* name, const engine::Handle<engine::AudioSource>& src) {
-      auto playing = sm->PlayingOn(src.get());
-      j[name] = {{"clip", playing ? json(engine::EnumName(*playing)) : json(nullptr)},
-                 {"muted", src ? json(src->mute) : json(nullptr)}};
-    };
-    channel("UI", sm->UIAudioSource);
-    channel("Gun", sm->GunAudioSource);
-    channel("Env", sm->EnvAudioSource);
-    channel("Shop", sm->ShopAudioSource);
-    return j;
-  });
 }
 
 }  // namespace game

@@ -100,11 +100,6 @@ class SoundManager : public engine::Component {
   void FindChannels();
 };
 
-// The component type for scene files, and the "audio" snapshot section: per
-// channel ("UI", "Gun", "Env", "Shop") the sound playing (or null) and its mute.
-void RegisterSoundComponents();
-void InstallSoundSections();
-
 }  // namespace game
 
 SF_ENUM_NAMES(game::SOUNDTYPE, {game::SOUNDTYPE::BACKGROUNDUI, "BACKGROUNDUI"},

@@ -8,10 +8,10 @@
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/scene_loader.h"
 #include "game/audio/sound_manager.h"
-#include "game/core/gaming_fsm.h"
+#include "game/core/game_process_machine.h"
 #include "game/ui/ui_manager.h"
 #include "game/workshop/game_information.h"
 

@@ -31,7 +31,7 @@ class SceneLoad;
 
 namespace game {
 
-class GamingFSM;
+class GameProcessMachine;
 class UIManager;
 
 class GameManagerSig {
@@ -47,7 +47,7 @@ class GameManagerSig {
 
   engine::Handle<UIManager> uimanager;
   std::shared_ptr<engine::SceneLoad> _asyncScene;
-  GamingFSM* GAMINGFSM = nullptr;
+  GameProcessMachine* GAMINGFSM = nullptr;
   bool PrepareToCancel = false;
   bool beforeLoadAd = false;
   bool ReadyToEnd = true;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/time/tween.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager_sig.h"

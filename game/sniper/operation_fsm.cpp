@@ -1,7 +1,7 @@
 #include "game/sniper/operation_fsm.h"
 
 #include "engine/scene/camera.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "game/sniper/shooter.h"
 
 namespace game {

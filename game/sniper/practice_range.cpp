@@ -1,7 +1,7 @@
 #include "game/sniper/practice_range.h"
 
 #include "game/core/game_manager_sig.h"
-#include "game/core/gaming_fsm.h"
+#include "game/core/game_process_machine.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {

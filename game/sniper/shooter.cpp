@@ -4,11 +4,11 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/time/tween.h"
-#include "game/core/game_mana.h"
+#include "game/core/director.h"
 #include "game/core/game_manager_sig.h"
-#include "game/core/gaming_fsm.h"
+#include "game/core/game_process_machine.h"
 #include "game/sniper/aming_state.h"
 #include "game/sniper/camera_level_setup.h"
 #include "game/sniper/idle_state.h"
@@ -37,7 +37,7 @@ void Shooter::Start() {
   operatestate->Registe(OPERATESTATE::IDLE, std::make_unique<IdleState>());
   operatestate->ChangeState(OPERATESTATE::IDLE);
   gamemanager = &GameManagerSig::Instance();
-  gamemana = GameMana::OfMainCamera();
+  gamemana = Director::OfMainCamera();
   if (Boundary) world()->DontDestroyOnLoad(Boundary.get());
   world()->DontDestroyOnLoad(gameObject());
 }
@@ -93,7 +93,7 @@ void Shooter::Update() {
 }
 
 void Shooter::ReadTouch() {
-  GamingFSM* game = gamemana ? gamemana->gamingFSM.get() : nullptr;
+  GameProcessMachine* game = gamemana ? gamemana->ProcessMachine() : nullptr;
   if (!game || game->GetState() != GAMEPROCESSSTATE::GAMING) return;
   engine::Input* in = engine::Input::Get();
   if (!in || in->touchCount() != 1) return;

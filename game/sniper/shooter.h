@@ -29,7 +29,7 @@
 namespace game {
 
 class GameManagerSig;
-class GameMana;
+class Director;
 
 class Shooter : public engine::Component {
  public:
@@ -50,7 +50,7 @@ class Shooter : public engine::Component {
 
   engine::Vec3 CamOriPos{0, 0, 0};
   GameManagerSig* gamemanager = nullptr;
-  engine::Handle<GameMana> gamemana;
+  engine::Handle<Director> gamemana;
   std::unique_ptr<OperationFSM> operatestate;
 
   void Start() override;

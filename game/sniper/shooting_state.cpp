@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/physics/physics.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/time/tween.h"
 #include "game/actors/obj_b_shooted.h"
 #include "game/actors/people_action.h"
 #include "game/audio/sound_manager.h"
-#include "game/core/game_mana.h"
+#include "game/core/director.h"
 #include "game/core/game_manager_sig.h"
 #include "game/sniper/operation_fsm.h"
 #include "game/ui/ui_manager.h"
@@ -21,7 +21,7 @@ void ShootingState::Enter() {
   shakeGunPos = 0;
   engine::Transform* cam = MainCamera();
   if (cam) afterShootCamPos = cam->localPosition();
-  GameMana* director = GameMana::OfMainCamera();
+  Director* director = Director::OfMainCamera();
   if (director) director->ScareAll();
   if (cam) Fire(*cam);
   GameManagerSig& gm = GameManagerSig::Instance();
@@ -40,7 +40,7 @@ void ShootingState::Fire(engine::Transform& cam) {
   if (!target) return;
   if (auto* prop = target->GetComponent<ObjBShooted>()) prop->GetShooted();
   if (!target) return;
-  if (GameMana* director = GameMana::OfMainCamera()) director->HitPartical(&target->transform(), point);
+  if (Director* director = Director::OfMainCamera()) director->HitPartical(&target->transform(), point);
 }
 
 void ShootingState::Execute() {

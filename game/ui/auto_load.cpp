@@ -3,7 +3,7 @@
 #include "engine/scene/object.h"
 #include "engine/ui/slider.h"
 #include "game/core/game_manager_sig.h"
-#include "game/core/gaming_fsm.h"
+#include "game/core/game_process_machine.h"
 
 namespace game {
 namespace {
@@ -21,7 +21,7 @@ void AutoLoad::FixedUpdate() {
   bar->SetValue(bar->value() + kStep);
   if (bar->value() <= kFull) return;
   GameManagerSig& gm = GameManagerSig::Instance();
-  if (gm.GAMINGFSM && gm.GAMINGFSM->curState == GAMEPROCESSSTATE::MENUING)
+  if (gm.GAMINGFSM && gm.GAMINGFSM->GetState() == GAMEPROCESSSTATE::MENUING)
     gm.GAMINGFSM->ChangeState(GAMEPROCESSSTATE::GAMING);
   gm.BackLastMenu();
 }

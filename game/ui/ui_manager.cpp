@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/platform/automation.h"
 #include "engine/platform/log.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/scene_loader.h"
 #include "game/ads/ui_manager_sig.h"
 #include "game/audio/sound_manager.h"
-#include "game/core/game_mana.h"
+#include "game/core/director.h"
 #include "game/core/game_manager_sig.h"
-#include "game/core/gaming_fsm.h"
+#include "game/core/game_process_machine.h"
 #include "game/ui/auto_load.h"
 #include "game/ui/save_object.h"
 #include "game/workshop/game_information.h"
@@ -47,8 +46,8 @@ const char* MenuPanelName(MenuType t) {
   return "";
 }
 
-GameMana* UIManager::director() {
-  if (!gameManager) gameManager = GameMana::OfMainCamera();
+Director* UIManager::director() {
+  if (!gameManager) gameManager = Director::OfMainCamera();
   return gameManager.get();
 }
 
@@ -60,7 +59,7 @@ GameManagerSig& UIManager::gm() {
 void UIManager::Start() {
   UIInstance = &UIManagerSig::Instance();
   GMsig = &GameManagerSig::Instance();
-  gameManager = GameMana::OfMainCamera();
+  gameManager = Director::OfMainCamera();
 
   world()->DontDestroyOnLoad(gameObject());
   if (eventsys) world()->DontDestroyOnLoad(eventsys.get());
@@ -235,7 +234,7 @@ void UIManager::InterstitialRule(bool& flag, bool logAd) {
 
 void UIManager::OnClickStart() {
   ButtonSound();
-  if (GameMana* d = GameMana::OfMainCamera()) d->LoadStart();
+  if (Director* d = Director::OfMainCamera()) d->LoadStart();
 }
 
 void UIManager::OnClickGaming() {
@@ -246,19 +245,19 @@ void UIManager::OnClickGaming() {
 engine::Sequence UIManager::SnapStart() {
   ShowMenu(MenuType::GAMING, true, 0);
   co_await engine::WaitSeconds(0.7f);
-  if (GamingFSM* fsm = GameManagerSig::Instance().GAMINGFSM) fsm->ChangeState(GAMEPROCESSSTATE::GAMING);
+  if (GameProcessMachine* fsm = GameManagerSig::Instance().GAMINGFSM) fsm->ChangeState(GAMEPROCESSSTATE::GAMING);
 }
 
 void UIManager::OnClickNextLevel() {
   ButtonSound();
   InterstitialRule(_ad_next, false);
-  if (GameMana* d = director()) d->LoadNextLevel();
+  if (Director* d = director()) d->LoadNextLevel();
 }
 
 void UIManager::OnClickToMainMenu() {
   ButtonSound();
   ShowMenu(MenuType::MAINMENU, true, 0);
-  if (GameMana* d = director()) d->ToStartMenuScene();
+  if (Director* d = director()) d->ToStartMenuScene();
 }
 
 void UIManager::OnClickToMainMenuAD() {
@@ -269,7 +268,7 @@ void UIManager::OnClickToMainMenuAD() {
 
 void UIManager::OnRepeat() {
   ButtonSound();
-  if (GameMana* d = GameMana::OfMainCamera()) d->RepeatLevel();
+  if (Director* d = Director::OfMainCamera()) d->RepeatLevel();
 }
 
 void UIManager::OnRepeatAD() {
@@ -304,7 +303,7 @@ void UIManager::OnClickTiger() {
 void UIManager::OnClickToMainMenuThenToLevel() {
   ButtonSound();
   ShowMenu(MenuType::MAINMENU, true, 0);
-  if (GameMana* d = director()) d->ToStartMenuScene();
+  if (Director* d = director()) d->ToStartMenuScene();
   ShowMenu(MenuType::LEVELSMENU, false, 0);
 }
 
@@ -398,70 +397,6 @@ void UIManager::OnClickShopToMain() {
 void UIManager::GetMoreOffline() {
   ButtonSound();
   OnClickRewardedAd();
-}
-
-// --- registration -------------------------------------------------------------
-
-void RegisterMenuComponents() {
-  using engine::RegisterComponent;
-  using engine::TypeBuilder;
-  RegisterComponent<UIManager>("UIManager", [](TypeBuilder<UIManager>& t) {
-    t.Field("eventsys", &UIManager::eventsys)
-        .Field("AmmoUI", &UIManager::AmmoUI)
-        .Field("disableSprite", &UIManager::disableSprite)
-        .Field("enableSprite", &UIManager::enableSprite)
-        .Field("RewardText", &UIManager::RewardText)
-        .Field("shopMenu", &UIManager::shopMenu)
-        .Field("shopCamera", &UIManager::shopCamera)
-        .Field("mainCamera", &UIManager::mainCamera)
-        .Field("shopCanvas", &UIManager::shopCanvas)
-        .Field("OfflineFrame", &UIManager::OfflineFrame)
-        .Field("gamingAgain", &UIManager::gamingAgain)
-        .Field("gamingBack", &UIManager::gamingBack)
-        .Field("gamingSkip", &UIManager::gamingSkip)
-        .Field("beforePlay", &UIManager::beforePlay)
-        .Field("beforeLoadBar", &UIManager::beforeLoadBar);
-  });
-  using engine::ui::RegisterHandler;
-  RegisterHandler<UIManager>("OnClickStart", &UIManager::OnClickStart);
-  RegisterHandler<UIManager>("OnClickGaming", &UIManager::OnClickGaming);
-  RegisterHandler<UIManager>("OnClickNextLevel", &UIManager::OnClickNextLevel);
-  RegisterHandler<UIManager>("OnClickToMainMenu", &UIManager::OnClickToMainMenu);
-  RegisterHandler<UIManager>("OnClickToMainMenuAD", &UIManager::OnClickToMainMenuAD);
-  RegisterHandler<UIManager>("OnRepeat", &UIManager::OnRepeat);
-  RegisterHandler<UIManager>("OnRepeatAD", &UIManager::OnRepeatAD);
-  RegisterHandler<UIManager>("OnSkipLevelAD", &UIManager::OnSkipLevelAD);
-  RegisterHandler<UIManager>("OnGetMoreMoneyAD", &UIManager::OnGetMoreMoneyAD);
-  RegisterHandler<UIManager>("OnClickLevels", &UIManager::OnClickLevels);
-  RegisterHandler<UIManager>("OnClickTiger", &UIManager::OnClickTiger);
-  RegisterHandler<UIManager>("OnClickToMainMenuThenToLevel", &UIManager::OnClickToMainMenuThenToLevel);
-  RegisterHandler<UIManager>("OnClickBack", &UIManager::OnClickBack);
-  RegisterHandler<UIManager>("OnClickShop", &UIManager::OnClickShop);
-  RegisterHandler<UIManager>("OnClickShopToMain", &UIManager::OnClickShopToMain);
-  RegisterHandler<UIManager>("GetMoreOffline", &UIManager::GetMoreOffline);
-  RegisterComponent<AutoLoad>("AutoLoad");
-  RegisterComponent<SaveObject>("SaveObject");
-}
-
-void InstallMenuSections() {
-  engine::automation::RegisterSection("menus", [] {
-    using nlohmann::json;
-    UIManager* ui = nullptr;
-    if (GameManagerSig* g = GameManagerSig::Existing()) ui = g->uimanager.get();
-    if (!ui)
-      if (engine::Engine* eng = engine::Engine::Current())
-        if (engine::Object* canvas = eng->world().Find("Canvas")) ui = canvas->GetComponent<UIManager>();
-    if (!ui) return json(nullptr);
-    json stack = json::array();
-    for (auto& panel : ui->menuStack) stack.push_back(panel ? json(panel->name()) : json(nullptr));
-    json visible = json::array();
-    for (auto& [type, panel] : ui->menuDic)
-      if (panel && panel->activeSelf()) visible.push_back(panel->name());
-    return json{{"stack", stack},
-                {"visible", visible},
-                {"rewardText", ui->rewardText()},
-                {"buttonsLocked", ui->buttonsLocked()}};
-  });
 }
 
 }  // namespace game

@@ -40,7 +40,7 @@
 namespace game {
 
 class GameManagerSig;
-class GameMana;
+class Director;
 class UIManagerSig;
 
 enum class MenuType : std::int32_t {
@@ -88,7 +88,7 @@ class UIManager : public engine::Component {
 
   // Set at start.
   GameManagerSig* GMsig = nullptr;
-  engine::Handle<GameMana> gameManager;
+  engine::Handle<Director> gameManager;
   UIManagerSig* UIInstance = nullptr;
   std::map<MenuType, engine::Handle<engine::Object>> menuDic;
   std::vector<engine::Handle<engine::Object>> menuStack;  // back() is the top
@@ -171,19 +171,13 @@ class UIManager : public engine::Component {
   // interstitial from mission 3 on.
   void InterstitialRule(bool& flag, bool logAd);
   void HidePanel(const engine::Handle<engine::Object>& panel);
-  GameMana* director();
+  Director* director();
   GameManagerSig& gm();
 
   std::string rewardText_;  // kept too, for a scene without the label
   bool buttonsLocked_ = false;
   engine::Tween levelsSlide_;
 };
-
-// The menu component types (UIManager and its handlers, AutoLoad, SaveObject) for
-// scene files, and the "menus" snapshot section: {"stack": [panel names, bottom
-// first], "visible": [registered panels shown], "rewardText", "buttonsLocked"}.
-void RegisterMenuComponents();
-void InstallMenuSections();
 
 }  // namespace game
 

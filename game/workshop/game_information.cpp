@@ -1,7 +1,7 @@
 #include "game/workshop/game_information.h"
 
 #include "engine/platform/log.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "game/workshop/utility_coin.h"
 
 namespace game {

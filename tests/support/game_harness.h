@@ -18,7 +18,7 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/settings.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 
 namespace sftest {
 

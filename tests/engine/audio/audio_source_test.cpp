@@ -10,7 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/register.h"
 #include "engine/platform/log.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/world.h"
 #include "wav_bytes.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/registry.h"
 
 namespace sftest {

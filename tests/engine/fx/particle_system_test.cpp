@@ -8,7 +8,7 @@
 #include <random>
 
 #include "engine/fx/register.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/registry.h"
 
 namespace {

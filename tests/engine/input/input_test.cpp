@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/root/engine.h"
 
 using engine::Input;
 using engine::TouchEvent;

@@ -11,7 +11,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/register.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 

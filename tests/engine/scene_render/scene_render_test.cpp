@@ -13,7 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/debug_draw.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/render_components.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

@@ -8,15 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "game/actors/car_action.h"
 #include "game/actors/event_line_imp.h"
 #include "game/actors/guide_base.h"
 #include "game/actors/people_action.h"
 #include "game/actors/targets_group.h"
-#include "game/core/game_mana.h"
+#include "game/director/game_mana.h"
 #include "game/core/game_manager_sig.h"
-#include "game/core/gaming_fsm.h"
+#include "game/director/gaming_fsm.h"
 #include "game/workshop/game_information.h"
 #include "support/game_harness.h"
 

@@ -10,7 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/platform/log.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager_sig.h"
 #include "game/game_boot.h"

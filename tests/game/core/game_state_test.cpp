@@ -1,7 +1,7 @@
 // The global game state in the running game: stored keys, money, the clip, wins.
 #include <climits>
 
-#include "spine_fixture.h"
+#include "game/director/spine_fixture.h"
 
 namespace game {
 namespace {
@@ -54,7 +54,7 @@ TEST_F(GameStateTest, ClipIsClampedAndChargeAlwaysEndsFull) {
 
 TEST_F(GameStateTest, ReloadConsumesOnlyWhilePlaying) {
   Boot();
-  GamingFSM& fsm = *gm().GAMINGFSM;
+  GameProcessMachine& fsm = *gm().GAMINGFSM;
   engine::Object* ammo = h.world().Find("Canvas")->Find("GamingMenu/Ammo");
 
   // Full clip outside play: nothing at all.

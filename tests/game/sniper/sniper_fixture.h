@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/time/tween.h"
-#include "game/core/game_mana.h"
+#include "game/director/game_mana.h"
 #include "game/core/game_manager_sig.h"
-#include "game/core/gaming_fsm.h"
+#include "game/director/gaming_fsm.h"
 #include "game/sniper/aming_state.h"
 #include "game/sniper/shooter.h"
 #include "game/sniper/shooting_state.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/slider.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager_sig.h"
-#include "game/core/gaming_fsm.h"
+#include "game/director/gaming_fsm.h"
 #include "game/ui/auto_load.h"
 #include "game/ui/ui_manager.h"
 #include "support/game_harness.h"

@@ -1,9 +1,9 @@
-#include "game/core/game_mana.h"
+#include "game/director/game_mana.h"
 
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/time/tween.h"
 #include "game/actors/event_line_base.h"
@@ -11,8 +11,8 @@
 #include "game/ads/ui_manager_sig.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager_sig.h"
-#include "game/core/game_states.h"
-#include "game/core/gaming_fsm.h"
+#include "game/director/game_states.h"
+#include "game/director/gaming_fsm.h"
 #include "game/sniper/shooter.h"
 #include "game/ui/ui_manager.h"
 
@@ -47,12 +47,9 @@ std::string MissionScene(int n) { return WithNumber("Level", n); }
 GameMana::GameMana() = default;
 GameMana::~GameMana() = default;
 
-GameMana* GameMana::OfMainCamera() {
-  engine::Engine* eng = engine::Engine::Current();
-  if (!eng) return nullptr;
-  engine::Object* cam = eng->world().FindWithTag("MainCamera");
-  return cam ? cam->GetComponent<GameMana>() : nullptr;
-}
+GameMana* GameMana::OfMainCamera() { return dynamic_cast<GameMana*>(Director::OfMainCamera()); }
+
+GameProcessMachine* GameMana::ProcessMachine() { return gamingFSM.get(); }
 
 void GameMana::Awake() {
   GMsig = &GameManagerSig::Instance();

@@ -1,4 +1,4 @@
-#include "game/core/gaming_fsm.h"
+#include "game/director/gaming_fsm.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 // Window events into engine input: the mouse and touch fingers, pixel space,
 // keys, resizing, and pausing when the window goes away.
-#include "engine/scene_render/window_input.h"
+#include "engine/window/window_input.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 
 #include "engine/input/input.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 
 namespace {
 

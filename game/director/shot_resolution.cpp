@@ -5,11 +5,11 @@
 #include "engine/fx/particle_system.h"
 #include "engine/platform/log.h"
 #include "engine/scene/camera.h"
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "game/actors/event_line_base.h"
 #include "game/actors/people_action.h"
 #include "game/actors/targets_group.h"
-#include "game/core/game_mana.h"
+#include "game/director/game_mana.h"
 
 namespace game {
 namespace {

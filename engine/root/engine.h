@@ -10,7 +10,9 @@
 //   6 tweens
 //   7 scene-load progress, deferred destruction, settings written
 //   8 drawing          (subsystems' OnRender: 3D, post effect, UI, OnGUI)
-// Exactly one engine is current at a time; static helpers reach it.
+// Exactly one engine is current at a time; static helpers reach it. The root
+// sits above scene, time, platform and input; subsystems see it only through
+// engine/base/subsystem.h.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,39 +20,16 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/base/subsystem.h"
 #include "engine/scene/world.h"
 #include "engine/time/sequence.h"
+#include "engine/time/time_state.h"
 
 namespace engine {
 
 class Settings;
 class TweenManager;
 class Random;
-
-struct TimeState {
-  float deltaTime = 0;          // scaled frame time
-  float unscaledDeltaTime = 0;
-  float fixedDeltaTime = 0.02f;
-  float timeScale = 1;
-  float maximumDeltaTime = 1.0f / 3.0f;  // longer frames are cut, so physics never spirals
-  double time = 0;              // scaled time since start
-  double unscaledTime = 0;
-  double fixedTime = 0;
-  int64_t frameCount = 0;
-  bool inFixedStep = false;
-};
-
-class Engine;
-
-class Subsystem {
- public:
-  virtual ~Subsystem() = default;
-  virtual void OnInput(Engine&) {}
-  virtual void OnFixedStep(Engine&, float /*dt*/) {}
-  virtual void OnAfterUpdate(Engine&) {}
-  virtual void OnRender(Engine&) {}
-  virtual void OnPause(Engine&, bool /*paused*/) {}
-};
 
 struct EngineConfig {
   std::string dataDir;     // empty: the platform's default
@@ -74,6 +53,7 @@ class Engine {
   Settings& settings() { return *settings_; }
   Random& random() { return *random_; }
   TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
   const EngineConfig& config() const { return cfg_; }
   const std::string& assetsDir() const { return cfg_.assetsDir; }
   const std::string& dataDir() const { return cfg_.dataDir; }

@@ -1,4 +1,4 @@
-#include "engine/scene_render/window_input.h"
+#include "engine/window/window_input.h"
 
 #include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_mouse.h>

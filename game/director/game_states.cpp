@@ -1,11 +1,11 @@
-#include "game/core/game_states.h"
+#include "game/director/game_states.h"
 
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 #include "engine/scene/scene_loader.h"
 #include "game/actors/event_line_base.h"
 #include "game/ads/ui_manager_sig.h"
 #include "game/audio/sound_manager.h"
-#include "game/core/game_mana.h"
+#include "game/director/game_mana.h"
 #include "game/core/game_manager_sig.h"
 #include "game/sniper/shooter.h"
 

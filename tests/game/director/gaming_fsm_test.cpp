@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/gaming_fsm.h"
+#include "game/director/gaming_fsm.h"
 
 namespace game {
 namespace {

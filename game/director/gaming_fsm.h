@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "game/core/game_process_state.h"
+#include "game/core/game_process_machine.h"
 
 namespace game {
 
@@ -22,14 +22,14 @@ class GameStateBase {
   GamingFSM* _myfsm = nullptr;
 };
 
-class GamingFSM {
+class GamingFSM : public GameProcessMachine {
  public:
   GamingFSM() = default;
 
   // A member registered twice keeps its first state.
   void Registe(GAMEPROCESSSTATE name, std::unique_ptr<GameStateBase> state);
-  bool ChangeState(GAMEPROCESSSTATE newstate);
-  GAMEPROCESSSTATE GetState() const { return curState; }
+  bool ChangeState(GAMEPROCESSSTATE newstate) override;
+  GAMEPROCESSSTATE GetState() const override { return curState; }
   void ExecuteState();
   GameStateBase* StateOf(GAMEPROCESSSTATE name) const;
 

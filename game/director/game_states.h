@@ -2,7 +2,7 @@
 // The five game-process states. They keep nothing between entries; what they do
 // is hand-overs: sound, the clip, advertisements, the mission's actors, and the
 // scene director's end-of-mission work.
-#include "game/core/gaming_fsm.h"
+#include "game/director/gaming_fsm.h"
 
 namespace game {
 

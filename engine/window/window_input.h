@@ -22,7 +22,7 @@
 #include <SDL2/SDL_events.h>
 #include <glm/vec2.hpp>
 
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 
 namespace engine::render {
 

@@ -23,10 +23,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/math.h"
 #include "engine/scene/object.h"
+#include "game/core/director.h"
 #include "game/core/partical_set.h"
 
 namespace game {
@@ -38,7 +38,7 @@ class SoundManager;
 class UIManager;
 enum class MenuType : std::int32_t;
 
-class GameMana : public engine::Component {
+class GameMana : public Director {
  public:
   GameMana();
   ~GameMana() override;
@@ -68,10 +68,10 @@ class GameMana : public engine::Component {
 
   void LoadGame();
   void ChangeLevelHandler();
-  void LoadStart();
-  void LoadNextLevel();
-  void RepeatLevel();
-  void ToStartMenuScene();
+  void LoadStart() override;
+  void LoadNextLevel() override;
+  void RepeatLevel() override;
+  void ToStartMenuScene() override;
   void LoadShop();
   void ShowMenu(MenuType type, bool hidelast, float delay);
 
@@ -80,19 +80,20 @@ class GameMana : public engine::Component {
   void ToGameOver();
 
   // A shot was fired: every walker under "LivingObj" that gunfire startles is frightened.
-  void ScareAll();
+  void ScareAll() override;
   // The impact at a shot's hit point: blood and a burst a unit above it on a person,
   // sparks turned to the camera on anything else. The shared effects move, so a new
   // hit restarts them at the new place.
-  void HitPartical(engine::Transform* target, const engine::Vec3& hitpoint);
+  void HitPartical(engine::Transform* target, const engine::Vec3& hitpoint) override;
   // A death against the mission's targets: -1 not allowed (the mission is lost),
   // 0 an allowed target with others left, 1 the last target. Allowed kills leave
   // the list.
-  int TryShoot(engine::Transform* trans);
+  int TryShoot(engine::Transform* trans) override;
   // Plays the named effect where it stands, delaytime seconds from now.
-  void PlayPar(PARTICALSET type, float delaytime);
+  void PlayPar(PARTICALSET type, float delaytime) override;
   // A copy of the bleeding effect, named "newBlood", for the caller to place.
-  engine::Object* GetBloodPar();
+  engine::Object* GetBloodPar() override;
+  GameProcessMachine* ProcessMachine() override;
 
   // {"image": alpha, "text": alpha} of the coming-soon notice, null parts when absent.
   nlohmann::json ComingSoonAlphas() const;

@@ -1,4 +1,4 @@
-#include "engine/scene/engine.h"
+#include "engine/root/engine.h"
 
 #include <chrono>
 

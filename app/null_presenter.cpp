@@ -1,0 +1,34 @@
+// The null presenter: headless runs. Nothing is drawn and nothing is heard; the
+// clock moves by the fixed frame time, as fast as the machine runs.
+#include <memory>
+#include <string>
+
+#include "app/presenter.h"
+#include "engine/platform/log.h"
+
+namespace app {
+namespace {
+
+class NullPresenter : public Presenter {
+ public:
+  bool HasWindow() const override { return false; }
+  // A phone's portrait screen unless told a size.
+  ScreenSize Screen(const WindowOptions& opts, bool sizeGiven) const override {
+    return sizeGiven ? ScreenSize{opts.width, opts.height} : ScreenSize{1080, 1920};
+  }
+  bool Open(const WindowOptions&, engine::Engine&, std::string&) override { return true; }
+  bool Pump(engine::Engine&) override { return true; }
+  double FrameTime(const engine::Engine&, double fixedDt) override { return fixedDt; }
+  bool EndsUnattended() const override { return true; }
+  bool Screenshot(const std::string& path, std::string&) override {
+    engine::LogWarning("screenshot " + path + ": headless runs draw nothing");
+    return true;
+  }
+  std::string StatsReport() const override { return {}; }
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> CreateNullPresenter() { return std::make_unique<NullPresenter>(); }
+
+}  // namespace app

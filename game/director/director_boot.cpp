@@ -1,0 +1,50 @@
+#include "game/director/director_boot.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/automation.h"
+#include "engine/scene/registry.h"
+#include "game/core/game_manager_sig.h"
+#include "game/director/game_mana.h"
+#include "game/workshop/game_information.h"
+
+namespace game {
+
+void RegisterDirectorComponents() {
+  using engine::RegisterComponent;
+  using engine::TypeBuilder;
+  RegisterComponent<GameMana>("GameMana", [](TypeBuilder<GameMana>& t) {
+    t.Field("ParticalSet", &GameMana::ParticalSet)
+        .Field("uiComingsoon", &GameMana::uiComingsoon)
+        .Field("TipsUI", &GameMana::TipsUI);
+  });
+}
+
+void InstallDirectorSections() {
+  using nlohmann::json;
+  engine::automation::RegisterSection("game", [] {
+    json j = json::object();
+    GameManagerSig* gm = GameManagerSig::Existing();
+    j["state"] = engine::EnumName(gm ? gm->CurrentState() : GAMEPROCESSSTATE::NULL_);
+    if (gm) {
+      j["MySofarLevel"] = gm->MySofarLevel;
+      j["MyMoney"] = gm->MyMoney();
+      j["AmmoRemain"] = gm->AmmoRemain();
+      j["IsNewComer"] = gm->IsNewComer;
+      j["ReadyToEnd"] = gm->ReadyToEnd;
+    }
+    if (GameInformation* info = GameInformation::_Instance) {
+      j["Coin"] = info->Coin;
+      j["save"] = GameDataToJson(info->getDataObj());
+    } else {
+      j["Coin"] = nullptr;
+      j["save"] = nullptr;
+    }
+    json notice = nullptr;
+    if (GameMana* d = GameMana::OfMainCamera()) notice = d->ComingSoonAlphas();
+    j["comingSoon"] = notice;
+    return j;
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#include "game/ui/ui_boot.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/automation.h"
+#include "engine/root/engine.h"
+#include "engine/scene/object.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/ui_event.h"
+#include "game/core/game_manager_sig.h"
+#include "game/ui/auto_load.h"
+#include "game/ui/save_object.h"
+#include "game/ui/ui_manager.h"
+
+namespace game {
+
+void RegisterMenuComponents() {
+  using engine::RegisterComponent;
+  using engine::TypeBuilder;
+  RegisterComponent<UIManager>("UIManager", [](TypeBuilder<UIManager>& t) {
+    t.Field("eventsys", &UIManager::eventsys)
+        .Field("AmmoUI", &UIManager::AmmoUI)
+        .Field("disableSprite", &UIManager::disableSprite)
+        .Field("enableSprite", &UIManager::enableSprite)
+        .Field("RewardText", &UIManager::RewardText)
+        .Field("shopMenu", &UIManager::shopMenu)
+        .Field("shopCamera", &UIManager::shopCamera)
+        .Field("mainCamera", &UIManager::mainCamera)
+        .Field("shopCanvas", &UIManager::shopCanvas)
+        .Field("OfflineFrame", &UIManager::OfflineFrame)
+        .Field("gamingAgain", &UIManager::gamingAgain)
+        .Field("gamingBack", &UIManager::gamingBack)
+        .Field("gamingSkip", &UIManager::gamingSkip)
+        .Field("beforePlay", &UIManager::beforePlay)
+        .Field("beforeLoadBar", &UIManager::beforeLoadBar);
+  });
+  using engine::ui::RegisterHandler;
+  RegisterHandler<UIManager>("OnClickStart", &UIManager::OnClickStart);
+  RegisterHandler<UIManager>("OnClickGaming", &UIManager::OnClickGaming);
+  RegisterHandler<UIManager>("OnClickNextLevel", &UIManager::OnClickNextLevel);
+  RegisterHandler<UIManager>("OnClickToMainMenu", &UIManager::OnClickToMainMenu);
+  RegisterHandler<UIManager>("OnClickToMainMenuAD", &UIManager::OnClickToMainMenuAD);
+  RegisterHandler<UIManager>("OnRepeat", &UIManager::OnRepeat);
+  RegisterHandler<UIManager>("OnRepeatAD", &UIManager::OnRepeatAD);
+  RegisterHandler<UIManager>("OnSkipLevelAD", &UIManager::OnSkipLevelAD);
+  RegisterHandler<UIManager>("OnGetMoreMoneyAD", &UIManager::OnGetMoreMoneyAD);
+  RegisterHandler<UIManager>("OnClickLevels", &UIManager::OnClickLevels);
+  RegisterHandler<UIManager>("OnClickTiger", &UIManager::OnClickTiger);
+  RegisterHandler<UIManager>("OnClickToMainMenuThenToLevel", &UIManager::OnClickToMainMenuThenToLevel);
+  RegisterHandler<UIManager>("OnClickBack", &UIManager::OnClickBack);
+  RegisterHandler<UIManager>("OnClickShop", &UIManager::OnClickShop);
+  RegisterHandler<UIManager>("OnClickShopToMain", &UIManager::OnClickShopToMain);
+  RegisterHandler<UIManager>("GetMoreOffline", &UIManager::GetMoreOffline);
+  RegisterComponent<AutoLoad>("AutoLoad");
+  RegisterComponent<SaveObject>("SaveObject");
+}
+
+void InstallMenuSections() {
+  engine::automation::RegisterSection("menus", [] {
+    using nlohmann::json;
+    UIManager* ui = nullptr;
+    if (GameManagerSig* g = GameManagerSig::Existing()) ui = g->uimanager.get();
+    if (!ui)
+      if (engine::Engine* eng = engine::Engine::Current())
+        if (engine::Object* canvas = eng->world().Find("Canvas")) ui = canvas->GetComponent<UIManager>();
+    if (!ui) return json(nullptr);
+    json stack = json::array();
+    for (auto& panel : ui->menuStack) stack.push_back(panel ? json(panel->name()) : json(nullptr));
+    json visible = json::array();
+    for (auto& [type, panel] : ui->menuDic)
+      if (panel && panel->activeSelf()) visible.push_back(panel->name());
+    return json{{"stack", stack},
+                {"visible", visible},
+                {"rewardText", ui->rewardText()},
+                {"buttonsLocked", ui->buttonsLocked()}};
+  });
+}
+
+}  // namespace game

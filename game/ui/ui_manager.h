@@ -16,10 +16,11 @@
 // - On the pre-mission menu the play control stays locked and the loading bar
 //   shows the load while the mission scene is still loading.
 //
+// - The workshop switch and offline earnings (ui_manager_shop.cpp).
+//
 // Stand-ins until their own work lands (marked "stand-in" below): the analytics
-// events and the attribution start, the workshop switch and offline earnings
-// (the offline frame is wired, the workshop grid is not), the advertisement
-// clicks (they ask the ad service, without reward routing yet).
+// events and the attribution start, the advertisement clicks (they ask the ad
+// service, without reward routing yet).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -39,6 +40,7 @@
 
 namespace game {
 
+class Element;
 class GameManagerSig;
 class Director;
 class UIManagerSig;
@@ -100,6 +102,9 @@ class UIManager : public engine::Component {
   std::int32_t offlineCurTime = 0;
   std::int32_t totalCash = 0;
   bool isOnline = false;
+  engine::Handle<Element> element;
+  // Seconds paid by the latest offline offer (after the clamp), for snapshots.
+  std::int32_t offlinePaidSeconds = 0;
 
   bool _ad_next = true;
   bool _ad_mainmenu = true;
@@ -154,12 +159,19 @@ class UIManager : public engine::Component {
   void OnClickInterstitialAd();
   void OnClickRewardedAd();
 
-  // The workshop switch and offline earnings. Stand-in: only the menu change and
-  // the sound; cameras, the grid, the clock and the save come with the workshop.
+  // The workshop switch and offline earnings.
   void OnClickShop();
   void OnClickShopToMain();
   void GetMoreOffline();
+  void HandleUserOfflineReward();
   void OnLoadShop();
+  void GetAndSetCurTime();
+  // Money and grid into the save record, and the save written.
+  void UpdateAndSave();
+  void OnApplicationPause(bool paused) override;
+  bool shopOpen() const { return shopOpen_; }
+  // The clock reading: seconds since the start of the month, local time.
+  static std::int32_t ClockReading();
 
  private:
   engine::Sequence SnapStart();
@@ -174,7 +186,11 @@ class UIManager : public engine::Component {
   Director* director();
   GameManagerSig& gm();
 
+  void CloseOfflineFrame(std::int32_t paid);
+
   std::string rewardText_;  // kept too, for a scene without the label
+  bool shopLoaded_ = false;  // the saved guns are on the grid
+  bool shopOpen_ = false;
   bool buttonsLocked_ = false;
   engine::Tween levelsSlide_;
 };

@@ -12,7 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/canvas_draw_list.h"
 #include "engine/ui/ui_query.h"
 
 namespace {
@@ -102,9 +102,9 @@ BENCHMARK(BM_HitQueryAllMoving);
 
 void BM_DrawListStill(benchmark::State& state) {
   Screenful s;
-  UiDrawList list;
+  CanvasDrawList list;
   for (auto _ : state) {
-    BuildUiDrawList(s.eng->world(), list);
+    BuildCanvasDrawList(s.eng->world(), list);
     benchmark::DoNotOptimize(list.vertices.data());
   }
   state.counters["vertices"] = static_cast<double>(list.vertices.size());

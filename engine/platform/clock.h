@@ -12,7 +12,7 @@ struct LocalTime {
 };
 
 LocalTime LocalNow();
-// Tests and the launcher's --clock pin the clock to a unix time (nullopt: real time).
+// Tests pin the clock to a unix time (nullopt: real time).
 void SetClockOverride(std::optional<int64_t> unixSeconds);
 void AdvanceClockOverride(double seconds);
 

@@ -1,3 +1,13 @@
+// The GL renderer. Sections, in file order:
+//   helpers          Program, CompileStage, BuildProgram, StreamBuffer (anonymous namespace)
+//   draw data        Instance, PrimitiveBuffers, Texture, LineVertex, Batch
+//   Renderer::Impl   Init (programs, buffers, ImGui), primitives (CreatePrimitive, PointInstances),
+//                    textures (MakeTexture, UploadMips, SyncFont, TextureFor), render targets
+//                    (EnsureTargets, DestroyTargets), meshes (MakeInstance, DetailFor,
+//                    BuildBatches, DrawMeshes), DrawLines, DrawPost (lens effect), DrawUi,
+//                    Dear ImGui (EnsureImGui, DrawImGui, AddImGuiCjkFont), Render (the frame's
+//                    passes in order), Screenshot
+//   Renderer         Create, SetFont, textures, Present, HandleEvent, Describe
 #include "engine/render/renderer.h"
 
 #include <algorithm>

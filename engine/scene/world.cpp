@@ -1,3 +1,12 @@
+// The world: the scene's objects and the components' life. Sections, in file order:
+//   objects              construction, CreateObject, AdoptRoot, ReleaseRoot
+//   activation/dispatch  GoLive, GoDormant, Wake, activation notices, MergePending,
+//                        RunStarts and the Dispatch* hooks the engine root calls
+//   destruction          Destroy (deferred), DestroyImmediate, DontDestroyOnLoad, DestroyNow
+//   lookups              Find (names and paths), FindWithTag, FindObjectsWithTag, PathOf
+//   copies of templates  CloneTree, Instantiate, ActivateTree
+//   scenes               UnloadSceneObjects, CommitScene, LoadScene, LoadSceneAsync,
+//                        RunAsyncLoads, EndOfFrame
 #include "engine/scene/world.h"
 
 #include <algorithm>

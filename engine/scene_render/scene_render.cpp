@@ -198,7 +198,7 @@ void SceneFrameBuilder::Build(World& world, glm::vec2 screen, RenderFrame& frame
 }
 
 void SceneFrameBuilder::AddUi(World& world, glm::vec2 screen, UiDrawList& out) {
-  ui::BuildUiDrawList(world, ui_);
+  ui::BuildCanvasDrawList(world, ui_);
   for (const ui::UiDrawCommand& cmd : ui_.commands) {
     if (cmd.vertexCount == 0) continue;
     std::optional<UiRect> clip;

@@ -40,7 +40,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/world.h"
 #include "engine/scene_render/sprite_set.h"
-#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/canvas_draw_list.h"
 
 namespace engine::render {
 
@@ -74,7 +74,7 @@ class SceneFrameBuilder {
 
   Counts counts_;
   std::vector<ParticleVertex> particles_;
-  ui::UiDrawList ui_;
+  ui::CanvasDrawList ui_;
   std::unordered_set<std::string> warned_;
   bool warnedOrtho_ = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // CanvasLayout: one root canvas's tree, laid out and projected to the screen.
 // Internal to the toolkit; hit queries (ui_query.h) and the draw list
-// (ui_draw_list.h) run on it.
+// (canvas_draw_list.h) run on it.
 //
 // Why a cache: a query must see the scene as it is at the call, and finding
 // components by type on every object is what costs. The layout keeps the tree

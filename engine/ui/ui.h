@@ -18,7 +18,7 @@
 #include "engine/ui/sprite_registry.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_automation.h"
-#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/canvas_draw_list.h"
 #include "engine/ui/ui_event.h"
 #include "engine/ui/ui_font.h"
 #include "engine/ui/ui_query.h"

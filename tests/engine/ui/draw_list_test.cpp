@@ -6,7 +6,7 @@
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/sprite_registry.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/canvas_draw_list.h"
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -38,7 +38,7 @@ TEST_F(DrawListTest, QuadsComeBackToFrontInScreenPixels) {
   coin2->GetComponent<Image>()->sprite = {"icons/coin"};
   Screen(540, 960);
 
-  UiDrawList list = BuildUiDrawList(world());
+  CanvasDrawList list = BuildCanvasDrawList(world());
   ASSERT_EQ(list.canvases.size(), 2u);
   EXPECT_EQ(list.canvases[0].path, "Main");
   EXPECT_EQ(list.canvases[1].path, "Top");
@@ -82,7 +82,7 @@ TEST_F(DrawListTest, GroupsFadeMasksClipAndSizesComeFromSprites) {
   Object* hidden = MakeImage(window, "Hidden", {0, 0}, {10, 10});
   hidden->GetComponent<Image>()->color.a = 0;
 
-  UiDrawList list = BuildUiDrawList(world());
+  CanvasDrawList list = BuildCanvasDrawList(world());
   ASSERT_EQ(list.commands.size(), 2u) << "fully transparent graphics are left out";
   for (const UiDrawCommand& cmd : list.commands) {
     ASSERT_TRUE(cmd.clip);

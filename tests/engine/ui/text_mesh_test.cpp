@@ -6,7 +6,7 @@
 
 #include "engine/time/tween.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/canvas_draw_list.h"
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -119,7 +119,7 @@ TEST_F(TextMeshTest, DrawnInScreenPixelsWithFadesAndTints) {
   Step(10);
   EXPECT_FLOAT_EQ(text->color.a, 0.5f);
   text->SetTint({1, 1, 1, 0.5f});
-  engine::ui::UiDrawList list = engine::ui::BuildUiDrawList(world());
+  engine::ui::CanvasDrawList list = engine::ui::BuildCanvasDrawList(world());
   ASSERT_EQ(list.commands.size(), 1u);
   EXPECT_EQ(list.commands[0].texture, engine::ui::UiTexture::Font);
   ASSERT_EQ(list.vertices.size(), 12u);

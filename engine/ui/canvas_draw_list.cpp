@@ -1,4 +1,4 @@
-#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/canvas_draw_list.h"
 
 #include "engine/scene/camera.h"
 #include "engine/ui/canvas_layout.h"
@@ -10,7 +10,7 @@ namespace engine::ui {
 namespace {
 class Writer {
  public:
-  explicit Writer(UiDrawList& out) : out_(out) {}
+  explicit Writer(CanvasDrawList& out) : out_(out) {}
 
   void Begin(UiTexture texture, const std::string& sprite, const std::optional<Rect>& clip, int canvas) {
     auto& cmds = out_.commands;
@@ -32,7 +32,7 @@ class Writer {
   }
 
  private:
-  UiDrawList& out_;
+  CanvasDrawList& out_;
 };
 
 void AddImage(Writer& w, const CanvasLayout& layout, size_t i, const Image& img, const Vec4& color,
@@ -58,7 +58,7 @@ void AddImage(Writer& w, const CanvasLayout& layout, size_t i, const Image& img,
 }
 }  // namespace
 
-void BuildUiDrawList(World& world, UiDrawList& out) {
+void BuildCanvasDrawList(World& world, CanvasDrawList& out) {
   out.Clear();
   Writer w(out);
   const Vec2 screen = Camera::ScreenSize();
@@ -96,9 +96,9 @@ void BuildUiDrawList(World& world, UiDrawList& out) {
   }
 }
 
-UiDrawList BuildUiDrawList(World& world) {
-  UiDrawList out;
-  BuildUiDrawList(world, out);
+CanvasDrawList BuildCanvasDrawList(World& world) {
+  CanvasDrawList out;
+  BuildCanvasDrawList(world, out);
   return out;
 }
 

@@ -1,7 +1,7 @@
 // Debug lines: how long they stay, and that they are safe without a keeper.
 #include "engine/scene/debug_draw.h"
 
-#include "fixture.h"
+#include "engine/fixture/fixture.h"
 
 namespace sftest {
 

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/scene/scene_loader.h"
-#include "fixture.h"
+#include "engine/fixture/fixture.h"
 
 using engine::Object;
 using sftest::Probe;

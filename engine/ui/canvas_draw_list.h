@@ -1,5 +1,5 @@
 #pragma once
-// BuildUiDrawList: everything the canvases show, as plain triangles in screen
+// BuildCanvasDrawList: everything the canvases show, as plain triangles in screen
 // pixels (origin bottom-left), for the renderer to draw after the 3D pass.
 //
 // Promises:
@@ -37,7 +37,7 @@ struct UiDrawCommand {
   std::optional<Rect> clip;
   uint32_t firstVertex = 0;
   uint32_t vertexCount = 0;
-  int canvas = 0;  // index into UiDrawList::canvases
+  int canvas = 0;  // index into CanvasDrawList::canvases
 };
 
 struct UiCanvasInfo {
@@ -47,7 +47,7 @@ struct UiCanvasInfo {
   int sortingOrder = 0;
 };
 
-struct UiDrawList {
+struct CanvasDrawList {
   std::vector<UIVertex> vertices;
   std::vector<UiDrawCommand> commands;
   std::vector<UiCanvasInfo> canvases;
@@ -58,8 +58,8 @@ struct UiDrawList {
   }
 };
 
-UiDrawList BuildUiDrawList(World& world);
+CanvasDrawList BuildCanvasDrawList(World& world);
 // Reuses `out`'s storage.
-void BuildUiDrawList(World& world, UiDrawList& out);
+void BuildCanvasDrawList(World& world, CanvasDrawList& out);
 
 }  // namespace engine::ui

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/time/tween.h"
-#include "fixture.h"
+#include "engine/fixture/fixture.h"
 
 using engine::Object;
 using sftest::Journal;

@@ -7,7 +7,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
-#include "fixture.h"
+#include "engine/fixture/fixture.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // Objects, transforms, activation, destruction and copies of templates.
 #include <gmock/gmock.h>
 
-#include "fixture.h"
+#include "engine/fixture/fixture.h"
 
 using engine::Handle;
 using engine::Object;

@@ -1,7 +1,7 @@
 // Timed sequences and repeated calls.
 #include <gmock/gmock.h>
 
-#include "fixture.h"
+#include "engine/fixture/fixture.h"
 
 using engine::Object;
 using engine::Sequence;

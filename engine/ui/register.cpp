@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_automation.h"
@@ -59,6 +60,7 @@ void RegisterUiComponents() {
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
   });
   RegisterComponent<RectMask>("RectMask");
+  RegisterComponent<SafeArea>("SafeArea", [](TypeBuilder<SafeArea>& t) { t.Field("maxAspect", &SafeArea::maxAspect); });
   RegisterComponent<Image>("Image", [](TypeBuilder<Image>& t) {
     GraphicFields(t);
     t.Field("sprite", &Image::sprite).Field("preserveAspect", &Image::preserveAspect);

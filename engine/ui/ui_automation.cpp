@@ -3,6 +3,8 @@
 #include "engine/platform/automation.h"
 #include "engine/root/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
@@ -12,6 +14,16 @@ std::vector<Button*> ActiveButtons(World& world) {
   std::vector<Button*> all = world.FindObjectsOfType<Button>();
   std::erase_if(all, [](Button* b) { return !b->enabled(); });
   return all;
+}
+// Drawn where a player sees it: not faded out by its groups, not wholly cut away
+// by the masks above it.
+bool Shown(Object* o, const Rect& r) {
+  if (GroupStateOf(o).alpha <= 0.01f || r.width <= 0 || r.height <= 0) return false;
+  Rect left = r;
+  for (Object* p = o->parent(); p; p = p->parent())
+    if (p->GetComponent<RectMask>())
+      if (auto* rt = p->GetComponent<RectTransform>()) left = Rect::Intersect(left, rt->screenRect());
+  return left.width > 0.5f && left.height > 0.5f;
 }
 }  // namespace
 
@@ -25,6 +37,7 @@ nlohmann::json ListButtons(World& world) {
     list.push_back({{"path", World::PathOf(b->gameObject())},
                     {"handlers", handlers},
                     {"interactable", b->IsInteractable()},
+                    {"visible", Shown(b->gameObject(), r)},
                     {"rect", {r.x, r.y, r.width, r.height}}});
   }
   return list;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/scene/camera.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/ui_query.h"
 #include "ui_fixture.h"
 
@@ -220,6 +221,51 @@ TEST(CameraTest, ScreenAndWorldRoundTrip) {
   EXPECT_NEAR(s.y, 640, 1e-2f);
   o->SetActive(false);
   EXPECT_EQ(engine::Camera::main(), nullptr);
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+// A menu under an Expand canvas with a SafeArea, and a button in its bottom-right
+// corner: full screen up to 3:4, a centred 3:4 column on wider screens; the corner
+// button stays inside the screen and the column on every shape, also after a resize.
+TEST_F(UiTest, SafeAreaKeepsAMenuFullScreenUpToThreeByFourAndPillarBoxesWider) {
+  Object* canvas = MakeCanvas();
+  canvas->GetComponent<engine::ui::Canvas>()->screenMatchMode = engine::ui::ScreenMatchMode::Expand;
+  Object* menu = MakeRect(canvas, "Menu", {0, 0}, {0, 0});
+  auto* safe = menu->AddComponent<engine::ui::SafeArea>();
+  auto* corner = MakeRect(menu, "Corner", {0, 0}, {200, 100})->GetComponent<engine::ui::RectTransform>();
+  corner->anchorMin = corner->anchorMax = corner->pivot = {1, 0};
+  corner->SetAnchoredPosition({-20, 20});
+  struct Case {
+    int w, h;
+    float columnLeft, columnWidth;  // screen pixels
+  };
+  const Case cases[] = {{1080, 1920, 0, 1080}, {1080, 2400, 0, 1080}, {768, 1024, 0, 768},
+                        {1024, 1024, 128, 768}, {960, 540, 277.5f, 405}, {2400, 1080, 795, 810}};
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
+    Screen(c.w, c.h);
+    Step();
+    const auto m = menu->GetComponent<engine::ui::RectTransform>()->screenRect();
+    EXPECT_NEAR(m.x, c.columnLeft, 0.5f) << what;
+    EXPECT_NEAR(m.width, c.columnWidth, 0.5f) << what;
+    EXPECT_NEAR(m.y, 0, 0.5f) << what;
+    EXPECT_NEAR(m.height, c.h, 0.5f) << what;
+    const auto b = corner->screenRect();
+    EXPECT_LE(b.x + b.width, c.columnLeft + c.columnWidth + 0.5f) << what;
+    EXPECT_GE(b.y, -0.5f) << what;
+  }
+  // Wider allowed: a 1:1 screen is then full width too.
+  safe->maxAspect = 1.0f;
+  Screen(960, 540);
+  Step();
+  Screen(1024, 1024);
+  Step();
+  EXPECT_NEAR(menu->GetComponent<engine::ui::RectTransform>()->screenRect().width, 1024, 0.5f);
 }
 
 }  // namespace

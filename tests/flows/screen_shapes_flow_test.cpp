@@ -1,0 +1,81 @@
+// Every screen shape, from a 3:4 tablet to a 9:20 phone and a landscape window: each
+// menu a player reaches keeps every button it shows on the screen, and in landscape
+// the portrait layout stands pillar-boxed in a centred 3:4 column.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "tests/flows/launcher_run.h"
+
+namespace flows {
+namespace {
+
+using nlohmann::json;
+
+json At(double t, const char* action, json value) { return json{{"at", t}, {action, value}}; }
+
+struct Shape {
+  int width, height;
+};
+
+// One menu as a player reaches it: the script (or bot) and the snapshot to judge.
+struct Visit {
+  const char* menu;  // the menu that must be showing
+  std::vector<json> script;
+  std::vector<std::string> args;
+  const char* label;
+};
+
+const std::vector<Visit>& Visits() {
+  static const std::vector<Visit> visits = {
+      {"MainMenu", {At(0.3, "dump", "menu"), At(0.4, "quit", true)}, {}, "menu"},
+      {"BeforeGameMenu", {At(0.3, "press", "OnClickStart"), At(1.5, "dump", "brief"), At(1.6, "quit", true)}, {}, "brief"},
+      {"GamingMenu",
+       {At(0.3, "press", "OnClickStart"), At(1.5, "press", "OnClickGaming"), At(3.0, "dump", "playing"),
+        At(3.1, "quit", true)},
+       {},
+       "playing"},
+      {"LevelsMenu", {At(0.3, "press", "OnClickLevels"), At(1.0, "dump", "levels"), At(1.1, "quit", true)}, {}, "levels"},
+      {"TigerMenu", {At(0.3, "press", "OnClickTiger"), At(1.0, "dump", "tiger"), At(1.1, "quit", true)}, {}, "tiger"},
+      {"WinMenu", {}, {"--autoplay", "--missions", "1"}, "mission-1"},
+      {"LoseMenu", {}, {"--autoplay", "--missions", "1", "--autoplay-plan", "miss,miss,miss"}, "mission-1"},
+  };
+  return visits;
+}
+
+TEST(ScreenShapesFlow, EveryShownButtonLiesOnScreenAndLandscapeIsPillarBoxed) {
+  const Shape shapes[] = {{540, 960}, {768, 1024}, {1080, 2400}, {960, 540}};
+  for (const Shape& shape : shapes) {
+    const double w = shape.width, h = shape.height;
+    // The column the portrait layout keeps to: the screen, or a centred 3:4 band.
+    const double column = std::min(w, 0.75 * h), left = (w - column) / 2;
+    for (const Visit& v : Visits()) {
+      SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height) + ", " + v.menu);
+      GameRun run;
+      std::vector<std::string> args = {"--width", std::to_string(shape.width), "--height", std::to_string(shape.height)};
+      args.insert(args.end(), v.args.begin(), v.args.end());
+      const int rc = run.Launch(v.script, {}, args);
+      ASSERT_TRUE(rc == 0 || (rc == 1 && std::string(v.menu) == "LoseMenu")) << rc << run.output();
+      const json& d = run.dump(v.label);
+      const json& menus = d["menus"]["visible"];
+      ASSERT_NE(std::find(menus.begin(), menus.end(), v.menu), menus.end()) << menus;
+      int shown = 0;
+      for (const json& b : d["ui"]["buttons"]) {
+        if (!b["visible"].get<bool>()) continue;
+        ++shown;
+        SCOPED_TRACE(b["path"].get<std::string>());
+        const double x = b["rect"][0], y = b["rect"][1], bw = b["rect"][2], bh = b["rect"][3];
+        EXPECT_GE(x, left - 0.5);
+        EXPECT_GE(y, -0.5);
+        EXPECT_LE(x + bw, left + column + 0.5);
+        EXPECT_LE(y + bh, h + 0.5);
+        // Big enough to hit with a thumb: at least 5 % of the column's width.
+        EXPECT_GE(std::min(bw, bh), 0.05 * column);
+      }
+      EXPECT_GT(shown, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace flows

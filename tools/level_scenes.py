@@ -350,9 +350,18 @@ class Mission:
         self.by_order = False
         self.target_routes = {}
         self.props_in_play = {}  # props a mission's story shoots: name -> aim point
+        # The perch and the look of the day; missions from 5 on set their own.
+        self.cam_pos, self.cam_pitch = CAM_POS, CAM_PITCH
+        self.limits = (HOR_LIMIT, VER_TOP, VER_BOTTOM)
+        self.light = {"euler": (48, 62, 0), "color": "#fff2dc", "intensity": 1.05}
+        self.render = {"skyColor": "#9cc8ec", "ambientColor": "#6b7891", "fog": True,
+                       "fogColor": "#c9ddee", "fogStart": 45, "fogEnd": 190}
+        self.street = "street/HighStreet"
+        self.min_px = 0          # smallest height of a target in the raised scope, pixels
+        self.obstacles = []      # (name, x, z, radius, y0, y1): what may stand in a sightline
 
     def person(self, name, look, points, speed=1.3, loop=False, set_=None, extra=None, target=False,
-               scare=True, **fields):
+               scare=True, scale=None, **fields):
         leg_times(points, speed)
         self.routes.append(route(name, points))
         comp = {"type": "PeopleAction", "ActionPoints": "Routes/" + name, "loop": loop,
@@ -365,6 +374,8 @@ class Mission:
              "children": [shadow(0.38, y=0.01)] + (extra or [])}
         if set_:
             o["set"] = set_
+        if scale:
+            o["scale"] = scale
         self.actors.append(o)
         if target:
             self.targets.append(name)
@@ -376,26 +387,26 @@ class Mission:
         for p in points:
             p["y"] = 0.0
         self.routes.append(route(name, points))
-        self.actors.append({"prefab": "props/Car", "name": name,
+        # Face the first leg from the start: a car turns only when it sets off.
+        yaw = math.degrees(math.atan2(points[1]["x"] - points[0]["x"], points[1]["z"] - points[0]["z"])) % 360
+        self.actors.append({"prefab": "props/Car", "name": name, "euler": [0, round(yaw, 1), 0],
                             "components": [{"type": "CarAction", "ActionPoints": "Routes/" + name, "loop": loop,
                                             "MoveAfterBegin": move_after_begin}],
                             "set": {"Body/Shell": {"MeshRenderer": {"color": paint}},
                                     "Body/Roof": {"MeshRenderer": {"color": paint}}}})
 
     def scene(self):
-        cam = obj("CameraStartTransform", CAM_POS, euler=(CAM_PITCH, CAM_YAW, 0), components=[
-            {"type": "CameraLevelSetup", "HorLimit": HOR_LIMIT, "VerLimitTop": VER_TOP,
-             "VerLimitBottom": VER_BOTTOM}])
+        hor, top, bottom = self.limits
+        cam = obj("CameraStartTransform", self.cam_pos, euler=(self.cam_pitch, CAM_YAW, 0), components=[
+            {"type": "CameraLevelSetup", "HorLimit": hor, "VerLimitTop": top, "VerLimitBottom": bottom}])
         living = obj("LivingObj", tag="LivingObj", components=[
             {"type": "TargetsGroup", "isByOrder": self.by_order,
              "targetList": ["LivingObj/" + t for t in self.targets]}], children=self.actors)
         return {"objects": [
-            obj("Directional Light", euler=(48, 62, 0), components=[
-                {"type": "Light", "color": "#fff2dc", "intensity": 1.05}]),
-            obj("RenderSettings", components=[
-                {"type": "RenderSettings", "skyColor": "#9cc8ec", "ambientColor": "#6b7891", "fog": True,
-                 "fogColor": "#c9ddee", "fogStart": 45, "fogEnd": 190}]),
-            {"prefab": "street/HighStreet", "name": "Street"},
+            obj("Directional Light", euler=self.light["euler"], components=[
+                {"type": "Light", "color": self.light["color"], "intensity": self.light["intensity"]}]),
+            obj("RenderSettings", components=[dict({"type": "RenderSettings"}, **self.render)]),
+            {"prefab": self.street, "name": "Street"},
             obj("Scenery", children=self.scenery),
             cam,
             obj("Routes", children=self.routes),
@@ -603,35 +614,110 @@ def forward_of(pitch, yaw):
     return (math.cos(p) * math.sin(y), -math.sin(p), math.cos(p) * math.cos(y))
 
 
+def scope_pose(m, t):
+    """The raised scope's camera with its ray through world point t (the glide moves
+    the camera in y and z, and x follows the pitch), and the distance along that ray."""
+    p = math.radians(m.cam_pitch)
+    f = forward_of(m.cam_pitch, CAM_YAW)
+    cas = tuple(m.cam_pos[i] + f[i] * SIGHT for i in range(3))
+    s = -math.cos(p) * (t[0] - cas[0] - math.tan(p) * (cas[1] - t[1]))
+    y = t[1] + s * math.sin(p)
+    return (cas[0] + math.tan(p) * (cas[1] - y), y, t[2]), s, cas
+
+
+PERSON_TALL = 1.8
+SCREEN_H, HALF_FOV = 960, math.radians(30)
+
+
+def scope_px(m, t, feet_y, tall=PERSON_TALL):
+    """Height in pixels, at 540 x 960, of a person standing at feet_y under the aim point t."""
+    c, _, _ = scope_pose(m, t)
+    f = forward_of(m.cam_pitch, CAM_YAW)
+    up = (math.sin(math.radians(m.cam_pitch)) * math.sin(math.radians(CAM_YAW)),
+          math.cos(math.radians(m.cam_pitch)),
+          math.sin(math.radians(m.cam_pitch)) * math.cos(math.radians(CAM_YAW)))
+
+    def sy(q):
+        rel = [q[k] - c[k] for k in range(3)]
+        return sum(rel[k] * up[k] for k in range(3)) / sum(rel[k] * f[k] for k in range(3))
+    top, bottom = (t[0], feet_y + tall, t[2]), (t[0], feet_y, t[2])
+    return (sy(top) - sy(bottom)) / math.tan(HALF_FOV) * SCREEN_H / 2
+
+
+def aims(m):
+    """Where each target may be shot: its route points up to its escape, if any."""
+    out = []
+    for name, pts in m.target_routes.items():
+        for i, p in enumerate(pts):
+            if p["kind"] == "lose":
+                break  # the mission is lost there: no shot to line up
+            if p.get("unseen"):
+                continue  # inside a car: nobody can aim at it there
+            out.append((name, i, (p["x"], p["y"] + TORSO, p["z"]), p["y"]))
+    return out
+
+
 def check_reach(m):
     """Every point a target stands on must be reachable by the scope's ray."""
-    f = forward_of(CAM_PITCH, CAM_YAW)
-    cas = tuple(CAM_POS[i] + f[i] * SIGHT for i in range(3))
-    up = (math.sin(math.radians(CAM_PITCH)) * math.sin(math.radians(CAM_YAW)),
-          math.cos(math.radians(CAM_PITCH)),
-          math.sin(math.radians(CAM_PITCH)) * math.cos(math.radians(CAM_YAW)))
+    hor, top, bottom = m.limits
     bad = []
-    aims = [(name, i, (p["x"], p["y"] + TORSO, p["z"])) for name, pts in m.target_routes.items()
-            for i, p in enumerate(pts)]
-    aims += [(name, 0, at) for name, at in m.props_in_play.items()]
-    for name, i, t in aims:
-        rel = tuple(t[k] - cas[k] for k in range(3))
-        a = rel[2]  # along the camera's right (+Z)
-        b = sum(rel[k] * up[k] for k in range(3))
-        cam_y = cas[1] + b * up[1]
+    every = aims(m) + [(name, 0, at, None) for name, at in m.props_in_play.items()]
+    for name, i, t, _ in every:
+        c, _, cas = scope_pose(m, t)
+        a = c[2] - cas[2]
         # A touch at the screen's edge glides 0.9 of the side limit and the finger
         # cannot go further; below, a release must stay above the cancel band.
-        if abs(a) > 0.9 * HOR_LIMIT - 0.3 or not (cas[1] - 0.9 * VER_BOTTOM + 0.2 < cam_y < cas[1] + VER_TOP - 0.2):
-            bad.append("Level%d %s P%d (%.1f, %.1f): camera z %.2f y %.2f" % (m.number, name, i, t[0], t[2], a, cam_y))
+        if abs(a) > 0.9 * hor - 0.3 or not (cas[1] - 0.9 * bottom + 0.2 < c[1] < cas[1] + top - 0.2):
+            bad.append("Level%d %s P%d (%.1f, %.1f): camera z %.2f y %.2f" % (m.number, name, i, t[0], t[2], a, c[1]))
     return bad
 
 
-def write(path, data):
+def check_size(m):
+    """From mission 5 on every target stands at least m.min_px tall in the raised scope."""
+    bad, smallest = [], {}
+    for name, i, t, feet in aims(m):
+        px = scope_px(m, t, feet)
+        smallest[name] = min(smallest.get(name, 1e9), px)
+        if px < m.min_px:
+            bad.append("Level%d %s P%d (%.1f, %.1f): %.0f px tall in the scope" % (m.number, name, i, t[0], t[2], px))
+    return bad, smallest
+
+
+def check_sightlines(m):
+    """Nothing of the scenery may fill the scope in front of a target: each sightline,
+    widened to a cone of 6 degrees, stays clear of the registered obstacles."""
+    bad = []
+    spread = math.tan(math.radians(6))
+    for name, i, t, _ in aims(m):
+        c, s, _ = scope_pose(m, t)
+        for (oname, ox, oz, r, y0, y1) in m.obstacles:
+            for k in range(1, 40):
+                u = k / 40.0
+                d = s * u
+                if d > s - 1.0:
+                    break
+                q = [c[j] + (t[j] - c[j]) * u for j in range(3)]
+                if y0 <= q[1] <= y1 and math.hypot(q[0] - ox, q[2] - oz) < r + spread * d:
+                    bad.append("Level%d %s P%d: %s stands in the sightline" % (m.number, name, i, oname))
+                    break
+    return bad
+
+
+def write(path, data, compact=False):
     full = os.path.join(ASSETS, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as fh:
-        json.dump(data, fh, indent=1, ensure_ascii=False)
-        fh.write("\n")
+        if compact and "objects" in data:
+            # One object a line: small files that still diff object by object.
+            fh.write('{"objects":[\n')
+            fh.write(",\n".join(json.dumps(o, separators=(",", ":"), ensure_ascii=False) for o in data["objects"]))
+            fh.write("\n]}\n")
+        elif compact:
+            json.dump(data, fh, separators=(",", ":"), ensure_ascii=False)
+            fh.write("\n")
+        else:
+            json.dump(data, fh, indent=1, ensure_ascii=False)
+            fh.write("\n")
 
 
 def main():
@@ -653,16 +739,24 @@ def main():
         "props/Umbrella": umbrella_prefab(),
     }
     prefabs.update(route_prefabs())
+    import missions_late  # after this module is whole: it builds on its helpers
+    late_prefabs = missions_late.prefabs()
     for name, data in prefabs.items():
         write("prefabs/%s.json" % name, data)
-    missions = [mission1(), mission2(), mission3(), mission4()]
+    for name, data in late_prefabs.items():
+        write("prefabs/%s.json" % name, data, compact=True)
+    missions = [mission1(), mission2(), mission3(), mission4()] + missions_late.missions()
     problems = []
     for m in missions:
-        problems += check_reach(m)
-        write("scenes/Level%d.json" % m.number, m.scene())
+        problems += check_reach(m) + check_sightlines(m)
+        small, sizes = check_size(m)
+        problems += small
+        if "-v" in sys.argv:
+            print("Level%d: " % m.number + ", ".join("%s %.0f px" % kv for kv in sizes.items()))
+        write("scenes/Level%d.json" % m.number, m.scene(), compact=m.number >= 5)
     write("scenes/Stress100.json", stress100())
     if problems:
-        sys.stderr.write("targets out of the scope's reach:\n  " + "\n  ".join(problems) + "\n")
+        sys.stderr.write("missions that cannot be played as written:\n  " + "\n  ".join(problems) + "\n")
         return 1
     return 0
 

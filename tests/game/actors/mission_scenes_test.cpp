@@ -28,8 +28,8 @@ class MissionScenes : public ActorsTest {
   }
 };
 
-TEST_F(MissionScenes, MissionsOneToFourAreComplete) {
-  for (int n = 1; n <= 4; ++n) {
+TEST_F(MissionScenes, EveryMissionIsComplete) {
+  for (int n = 1; n <= 16; ++n) {
     SCOPED_TRACE(n);
     BootMission(n);
     Check(living);

@@ -7,6 +7,7 @@
 #include "game/ads/social_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_automation.h"
+#include "game/sniper/camera_level_setup.h"
 #include "game/sniper/shooter.h"
 #include "spine_fixture.h"
 
@@ -67,7 +68,10 @@ TEST_F(DirectorTest, StartControlLoadsTheHighestMissionAndHandsItOver) {
   engine::Object* start = h.world().Find("CameraStartTransform");
   engine::Object* cam = h.world().FindWithTag("MainCamera");
   EXPECT_EQ(cam->transform().localPosition(), start->transform().position());
-  EXPECT_EQ(Shooter::OfMainCamera()->HorLimit, 12.0f);
+  const auto* limits = start->GetComponent<CameraLevelSetup>();
+  ASSERT_NE(limits, nullptr);
+  EXPECT_EQ(Shooter::OfMainCamera()->HorLimit, limits->HorLimit);
+  EXPECT_EQ(Shooter::OfMainCamera()->VerLimitTop, limits->VerLimitTop);
   h.StepSeconds(3.1f);
   EXPECT_FALSE(ui().buttonsLocked());
 }

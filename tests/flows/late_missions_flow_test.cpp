@@ -1,0 +1,151 @@
+// Missions 5-16 played through the launcher by the autoplay bot, one table row a
+// mission: the bot wins with the gun of the difficulty curve (one hit a target), one
+// level less only wounds, a bystander's death loses, three misses lose, and where the
+// story has an escape or a shooter, holding fire until it happens loses.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/workshop/game_data.h"
+#include "tests/flows/launcher_run.h"
+
+namespace flows {
+namespace {
+
+using nlohmann::json;
+
+struct Mission {
+  int n;
+  const char* first;      // the first target the bot shoots
+  const char* bystander;  // someone whose death loses
+  bool runsOut;           // an escape or a shooter ends it if nobody fires
+};
+
+// The gun a one-hit kill needs: everyone starts with 2 damage and gives way above ceil(n / 2).
+int OneShotGun(int n) { return (n + 1) / 2 - 1; }
+
+const Mission kMissions[] = {
+    {5, "Hitman", "Waiter", true},        {6, "Smuggler", "Courier", true}, {7, "Spy", "GateGuard", true},
+    {8, "Driver", "Robber", true},        {9, "Leader", "Passerby", true},  {10, "Informer", "Seller", false},
+    {11, "Boss", "Shopper", true},        {12, "Courier", "Doorman", true},  {13, "Cyclist", "WalkerA", true},
+    {14, "Chef", "DinerA", false},        {15, "Gunman", "Hostage", true},  {16, "Bodyguard", "Doorman", true},
+};
+
+std::string Label(int n, const std::string& what = "") {
+  return "mission-" + std::to_string(n) + (what.empty() ? "" : "-" + what);
+}
+
+int Play(GameRun& run, int n, int gun, const std::string& plan = "") {
+  game::GameData save;
+  save.maxLevelGun = gun;
+  const auto bytes = game::EncodeGameData(save);
+  run.WriteFile("GameData.data", std::string(bytes.begin(), bytes.end()));
+  std::vector<std::string> args = {"--autoplay", "--missions", std::to_string(n)};
+  if (!plan.empty()) {
+    args.push_back("--autoplay-plan");
+    args.push_back(plan);
+  }
+  return run.Launch({}, {{"MyMaxLevel", n}}, args);
+}
+
+const json& Actor(const json& dump, const std::string& name) {
+  for (const json& a : dump["mission"]["actors"])
+    if (a["name"] == name) return a;
+  throw std::runtime_error("no actor " + name);
+}
+
+json Tips() {
+  std::ifstream in(std::string(SF_SOURCE_DIR) + "/assets/resources/MissionTips.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return json::parse(text.str());
+}
+
+bool Says(const GameRun& run, const std::string& line) { return run.output().find(line) != std::string::npos; }
+
+TEST(LateMissions, TheBotWinsEachWithTheCurvesGunAndIsPaidTheReward) {
+  const json tips = Tips();
+  int last = 0;
+  for (const Mission& m : kMissions) {
+    SCOPED_TRACE(m.n);
+    GameRun run;
+    ASSERT_EQ(Play(run, m.n, OneShotGun(m.n)), 0) << run.output();
+    const json& decided = run.dump(Label(m.n, "decided"));
+    EXPECT_EQ(decided["game"]["state"], "GAMEWIN");
+    EXPECT_EQ(decided["mission"]["targets"], json::array());
+    const int reward = tips["Level" + std::to_string(m.n)]["Reward"].get<int>();
+    EXPECT_EQ(decided["game"]["MyMoney"], reward);
+    EXPECT_GT(reward, last) << "rewards grow mission by mission";
+    last = reward;
+    // One hit a target: as many shots as the list was long.
+    const int targets = static_cast<int>(run.dump(Label(m.n, "shot-1"))["mission"]["targets"].size());
+    EXPECT_TRUE(Says(run, "mission " + std::to_string(m.n) + ": won, " + std::to_string(targets) + " shot"))
+        << run.output();
+  }
+  EXPECT_EQ(last, 8000);
+  EXPECT_EQ(tips["Level4"]["Reward"], 500);
+}
+
+TEST(LateMissions, OneGunLevelLessOnlyWounds) {
+  for (const Mission& m : kMissions) {
+    SCOPED_TRACE(m.n);
+    GameRun run;
+    Play(run, m.n, OneShotGun(m.n) - 1, m.first);
+    const json& a = Actor(run.dump(Label(m.n, "shot-1")), m.first);
+    EXPECT_FALSE(a["dead"]);
+    EXPECT_EQ(a["damage"], 2 + OneShotGun(m.n) - 1);
+  }
+}
+
+TEST(LateMissions, ABystandersDeathLoses) {
+  for (const Mission& m : kMissions) {
+    SCOPED_TRACE(m.n);
+    GameRun run;
+    ASSERT_EQ(Play(run, m.n, OneShotGun(m.n), m.bystander), 1) << run.output();
+    EXPECT_TRUE(Says(run, "mission " + std::to_string(m.n) + ": lost, 1 shot")) << run.output();
+    const json& decided = run.dump(Label(m.n, "decided"));
+    EXPECT_EQ(decided["game"]["state"], "GAMEOVER");
+    EXPECT_TRUE(Actor(decided, m.bystander)["dead"]);
+  }
+}
+
+TEST(LateMissions, ThreeMissesLose) {
+  for (const Mission& m : kMissions) {
+    SCOPED_TRACE(m.n);
+    GameRun run;
+    ASSERT_EQ(Play(run, m.n, OneShotGun(m.n), "miss,miss,miss"), 1) << run.output();
+    EXPECT_TRUE(Says(run, "mission " + std::to_string(m.n) + ": lost, 3 shots")) << run.output();
+    const json& decided = run.dump(Label(m.n, "decided"));
+    EXPECT_EQ(decided["game"]["AmmoRemain"], 0);
+    EXPECT_FALSE(Actor(decided, m.first)["dead"]);
+  }
+}
+
+TEST(LateMissions, HoldingFireLetsTheEscapeOrTheShooterHappen) {
+  for (const Mission& m : kMissions) {
+    if (!m.runsOut) continue;
+    SCOPED_TRACE(m.n);
+    GameRun run;
+    ASSERT_EQ(Play(run, m.n, OneShotGun(m.n), "wait:200"), 1) << run.output();
+    EXPECT_TRUE(Says(run, "mission " + std::to_string(m.n) + ": lost, 0 shots")) << run.output();
+    EXPECT_EQ(run.dump(Label(m.n, "decided"))["game"]["state"], "GAMEOVER");
+  }
+}
+
+TEST(LateMissions, StoryPropsFallOnTheirTargets) {
+  // The crane's load on the partner once the leader is down; the corner sign on the cyclist.
+  for (const auto& [n, plan, victim] : {std::tuple{9, "Leader,CraneLoad", "Partner"},
+                                        std::tuple{13, "wait:1.5,CornerSign", "Cyclist"}}) {
+    SCOPED_TRACE(n);
+    GameRun run;
+    ASSERT_EQ(Play(run, n, OneShotGun(n), plan), 0) << run.output();
+    const json& decided = run.dump(Label(n, "decided"));
+    EXPECT_EQ(decided["game"]["state"], "GAMEWIN");
+    EXPECT_TRUE(Actor(decided, victim)["dead"]);
+  }
+}
+
+}  // namespace
+}  // namespace flows

@@ -14,6 +14,7 @@
 #include "engine/root/engine.h"
 #include "engine/scene/register_core.h"
 #include "engine/ui/register.h"
+#include "game/devtools/debug_overlays.h"
 #include "game/game_boot.h"
 
 namespace app {
@@ -35,6 +36,8 @@ void RegisterAllComponents() {
 void InstallSubsystems(engine::Engine& engine, bool headless, int screenWidth, int screenHeight) {
   engine.AddSubsystem(std::make_unique<engine::Input>(screenWidth, screenHeight));
   engine.AddSubsystem(std::make_unique<engine::DebugDraw>());
+  // After the input: F9 stands in for a shake; overlays draw after the frame's handlers.
+  engine.AddSubsystem(std::make_unique<game::DevToolsSystem>(/*forced=*/false));
   engine.AddSubsystem(std::make_unique<engine::PhysicsSystem>());
   // Headless runs hear nothing: the null output records what would have played.
   engine.AddSubsystem(std::make_unique<engine::AudioSystem>(/*wantDevice=*/!headless));

@@ -7,6 +7,7 @@
 #include "game/audio/audio_boot.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager_sig.h"
+#include "game/devtools/devtools_boot.h"
 #include "game/director/director_boot.h"
 #include "game/sniper/sniper_boot.h"
 #include "game/ui/ui_boot.h"
@@ -25,6 +26,7 @@ void RegisterGameComponents() {
   RegisterMenuComponents();
   RegisterActorComponents();
   RegisterAdsComponents();
+  RegisterDevtoolsComponents();
 }
 
 void InstallGameSections() {
@@ -35,6 +37,7 @@ void InstallGameSections() {
   InstallSoundSections();
   InstallAdsSections();
   InstallWorkshopSections();
+  InstallDevtoolsSections();
 }
 
 void ResetGameForTests() {

@@ -75,6 +75,15 @@ def range_objects():
         ]},
         {"name": "LivingObj", "tag": "LivingObj"},
         {"name": "PracticeRange", "components": [{"type": "PracticeRange"}]},
+        # Developer tools: space reloads the range, A puts the actors' root at the
+        # origin, back-quote or a shake shows the log; the overlays are always on.
+        {"name": "DevTools", "components": [{"type": "LoadScene"}, {"type": "DebugOverlays"}]},
+        {"name": "ScreenConsole", "components": [{"type": "ScreenConsole"}]},
+        # A patrol line to see the route overlay, and a compass view marker.
+        {"name": "Patrol", "components": [{"type": "VisualizeActionList"}], "children": [
+            {"name": "P%d" % i, "position": p} for i, p in enumerate([[-20, 0.1, -8], [-30, 0.1, -8], [-30, 0.1, 8]])]},
+        {"name": "CompassView", "position": CAM_POS, "components": [{"type": "TestCameraPosition",
+                                                                    "direction": "WEST"}]},
     ]
 
 

@@ -10,6 +10,7 @@
 #include "game/ads/social_service.h"
 #include "game/ads/ui_manager_sig.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/dev_keys.h"
 #include "game/core/game_manager_sig.h"
 #include "game/director/game_states.h"
 #include "game/director/gaming_fsm.h"
@@ -97,7 +98,9 @@ void GameMana::Start() {
 
 void GameMana::Update() {
   if (gamingFSM) gamingFSM->ExecuteState();
-  if (engine::Input* in = engine::Input::Get(); in && in->GetKeyDown(engine::KeyCode::Space))
+  // The range's reload tool takes space while it is there.
+  if (engine::Input* in = engine::Input::Get();
+      in && in->GetKeyDown(engine::KeyCode::Space) && !dev_keys::SpaceTaken())
     GameManagerSig::Instance().LoadLevel("Level14");
 }
 

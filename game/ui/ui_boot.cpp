@@ -9,8 +9,12 @@
 #include "engine/ui/ui_event.h"
 #include "game/core/game_manager_sig.h"
 #include "game/ui/auto_load.h"
+#include "game/ui/drag_prototype.h"
+#include "game/ui/level_selector.h"
+#include "game/ui/sandv_setting.h"
 #include "game/ui/save_object.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/widgets.h"
 
 namespace game {
 
@@ -53,6 +57,42 @@ void RegisterMenuComponents() {
   RegisterHandler<UIManager>("GetMoreOffline", &UIManager::GetMoreOffline);
   RegisterComponent<AutoLoad>("AutoLoad");
   RegisterComponent<SaveObject>("SaveObject");
+  // The mission list, the settings panel, the menu widgets and the drag prototype.
+  RegisterComponent<LevelSelector>("LevelSelector", [](TypeBuilder<LevelSelector>& t) {
+    t.Field("levelstr", &LevelSelector::levelstr);
+  });
+  RegisterHandler<LevelSelector>("OnSelectLevel", &LevelSelector::OnSelectLevel);
+  RegisterComponent<SandVSetting>("SandVSetting", [](TypeBuilder<SandVSetting>& t) {
+    t.Field("panel", &SandVSetting::panel)
+        .Field("youSound", &SandVSetting::youSound)
+        .Field("nonSound", &SandVSetting::nonSound)
+        .Field("imgSound", &SandVSetting::imgSound)
+        .Field("youVibration", &SandVSetting::youVibration)
+        .Field("nonVibration", &SandVSetting::nonVibration)
+        .Field("imgVibration", &SandVSetting::imgVibration);
+  });
+  RegisterHandler<SandVSetting>("OnClickOpen", &SandVSetting::OnClickOpen);
+  RegisterHandler<SandVSetting>("OnClickSound", &SandVSetting::OnClickSound);
+  RegisterHandler<SandVSetting>("OnClickVibration", &SandVSetting::OnClickVibration);
+  RegisterComponent<DelayShowUI>("DelayShowUI");
+  RegisterComponent<DisableButtonForWhile>("DisableButtonForWhile");
+  RegisterComponent<FlashButton>("FlashButton");
+  RegisterComponent<FontSpace>("FontSpace", [](TypeBuilder<FontSpace>& t) {
+    t.Field("spacing_x", &FontSpace::spacing_x).Field("spacing_y", &FontSpace::spacing_y);
+  });
+  RegisterComponent<ShowInNewComer>("ShowInNewComer");
+  RegisterComponent<NewComerHand>("NewComerHand");
+  RegisterComponent<TipAd>("TipAd", [](TypeBuilder<TipAd>& t) {
+    t.Field("tips", &TipAd::tips).Field("headtips", &TipAd::headtips);
+  });
+  RegisterHandler<TipAd>("OnClickTips", &TipAd::OnClickTips);
+  RegisterHandler<TipAd>("OnClickCloseTips", &TipAd::OnClickCloseTips);
+  RegisterComponent<WeaponDrager>("WeaponDrager");
+  RegisterComponent<WeaponImage>("WeaponImage", [](TypeBuilder<WeaponImage>& t) {
+    t.Field("weapontype", &WeaponImage::weapontype);
+  });
+  RegisterComponent<WeaponContainer>("WeaponContainer");
+  RegisterComponent<UIDragTest>("UIDragTest");
 }
 
 void InstallMenuSections() {

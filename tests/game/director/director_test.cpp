@@ -105,6 +105,7 @@ TEST_F(DirectorTest, ResultMenuAfterAWinLeadsToTheNextMission) {
   EXPECT_TRUE(h.StepUntil([&] { return Visible("WinMenu"); }, 2));
   EXPECT_EQ(sound().PlayingOn(sound().UIAudioSource.get()), SOUNDTYPE::ENDWIN);
   EXPECT_EQ(ui().rewardText(), "+350");
+  h.StepSeconds(3.1f);  // the result menu's buttons come 3 s after it
   auto path = engine::ui::ButtonBoundTo(h.world(), "OnClickNextLevel");
   ASSERT_TRUE(path);
   h.world().Find(*path)->GetComponent<engine::ui::Button>()->Press();

@@ -82,6 +82,7 @@ Autoplay::Autoplay(AutoplayOptions options, DumpFn dump, std::ostream& out)
 Autoplay::~Autoplay() = default;
 
 int Autoplay::exitCode() const {
+  if (!opt_.missions) return failed_ ? 1 : 0;
   if (failed_ || static_cast<int>(results_.size()) != opt_.last - opt_.first + 1) return 1;
   for (auto& r : results_)
     if (!r.won) return 1;
@@ -129,10 +130,44 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
         phaseSince_ = now;
         return;
       }
+      if (opt_.workshopUntil > 0 && !workshopFirstDone_) {
+        workshopFirstDone_ = true;
+        workshop_ = std::make_unique<WorkshopPlay>(WorkshopGoal{opt_.workshopUntil}, out_);
+        phase_ = Phase::Workshop;
+        return;
+      }
       if (now - phaseSince_ < kMenuPause) return;
       StartMission(eng);
       return;
     }
+    case Phase::Workshop:
+      if (!workshop_->BeforeFrame(eng)) return;
+      if (workshop_->failed()) {
+        Fail("the workshop: " + workshop_->note());
+        return;
+      }
+      workshop_.reset();
+      if (!opt_.missions) {
+        finished_ = true;
+        phase_ = Phase::Done;
+      } else if (mission_ == 0) {
+        phase_ = Phase::Boot;
+      } else {
+        Press("OnClickStart");
+        phase_ = Phase::Loading;
+      }
+      phaseSince_ = now;
+      return;
+    case Phase::Returning:
+      // Back in the start scene after a win, on the way to the workshop.
+      if (eng.world().activeSceneName() != "StartMenu" || state != GAMEPROCESSSTATE::MENUING ||
+          !MenuVisible(game::MenuType::MAINMENU)) {
+        if (now - phaseSince_ > 20) Fail("no main menu after mission " + std::to_string(mission_ - 1));
+        return;
+      }
+      workshop_ = std::make_unique<WorkshopPlay>(WorkshopGoal{}, out_);
+      phase_ = Phase::Workshop;
+      return;
     case Phase::Loading: {
       const std::string scene = "Level" + std::to_string(mission_);
       if (state == GAMEPROCESSSTATE::GAMING && eng.world().activeSceneName() == scene) {
@@ -202,6 +237,15 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
         return;
       }
       if (now - phaseSince_ < kMenuPause) return;
+      if (opt_.workshopBetween && CanPress("OnClickToMainMenuAD")) {
+        // Home, the workshop to spend the mission's cash, then the start control.
+        Press("OnClickToMainMenuAD");
+        ++mission_;
+        shots_ = 0;
+        phase_ = Phase::Returning;
+        phaseSince_ = now;
+        return;
+      }
       Press("OnClickNextLevel");
       ++mission_;
       shots_ = 0;

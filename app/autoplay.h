@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_workshop.h"
 #include "engine/scene/math.h"
 
 namespace engine {
@@ -43,6 +44,12 @@ struct AutoplayOptions {
   int last = 1;
   std::vector<std::string> plan;
   double missionTimeout = 240;  // simulated seconds of play before the bot gives up
+  // The workshop: first played until the grid's best gun reaches this level (0: not);
+  // with `workshopBetween`, the money is spent there after every won mission but
+  // the last; `missions` false: the workshop alone, no mission.
+  int workshopUntil = 0;
+  bool workshopBetween = false;
+  bool missions = true;
 };
 
 // "3" or "1-4"; nullopt when malformed or out of 1..16.
@@ -69,7 +76,7 @@ class Autoplay {
   const std::vector<MissionResult>& results() const { return results_; }
 
  private:
-  enum class Phase { Boot, Loading, Starting, Playing, Decided, Done };
+  enum class Phase { Boot, Loading, Starting, Playing, Decided, Returning, Workshop, Done };
   enum class Aim { None, Watching, Gliding, Steering, Cancelling, Fired };
 
   struct Target {
@@ -115,6 +122,8 @@ class Autoplay {
   engine::Vec3 aimVelocity_{0, 0, 0};
   std::vector<std::pair<int, engine::Vec2>> liftNext_;
   std::vector<MissionResult> results_;
+  std::unique_ptr<WorkshopPlay> workshop_;
+  bool workshopFirstDone_ = false;
 };
 
 }  // namespace app

@@ -12,10 +12,12 @@
 
 #include "app/autoplay.h"
 #include "app/boot.h"
+#include "app/clock_flag.h"
 #include "app/presenter.h"
 #include "app/script.h"
 #include "engine/input/input.h"
 #include "engine/platform/automation.h"
+#include "engine/platform/clock.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
@@ -44,7 +46,11 @@ struct Options {
   bool noVsync = false;
   bool autoplay = false;
   std::string missions = "1";
+  bool missionsGiven = false;
   std::string plan;
+  int workshopUntil = 0;
+  bool workshopBetween = false;
+  std::string clock;
 };
 
 class Runner {
@@ -89,6 +95,15 @@ class Runner {
       }
     }
 
+    if (!opt_.clock.empty()) {
+      // Pinned before anything reads the clock; it then moves with the run's time.
+      auto t = ParseLocalClock(opt_.clock);
+      if (!t) {
+        std::cerr << "--clock " << opt_.clock << ": expected a real local time YYYY-MM-DDTHH:MM:SS\n";
+        return 2;
+      }
+      engine::SetClockOverride(*t);
+    }
     RegisterAllComponents();
     std::unique_ptr<Presenter> chosen = opt_.headless ? CreateNullPresenter() : CreateWindowPresenter();
     if (!chosen) {
@@ -126,6 +141,9 @@ class Runner {
         return 2;
       }
       AutoplayOptions ao;
+      ao.workshopUntil = opt_.workshopUntil;
+      ao.workshopBetween = opt_.workshopBetween;
+      ao.missions = opt_.missionsGiven || opt_.workshopUntil <= 0;
       ao.first = range->first;
       ao.last = range->second;
       for (size_t at = 0; !opt_.plan.empty() && at != std::string::npos;) {
@@ -177,6 +195,7 @@ class Runner {
       if (!presenter->Pump(eng)) break;
       const double dt = fixedClock ? opt_.dt : presenter->FrameTime(eng, opt_.dt);
       eng.Frame(static_cast<float>(dt));
+      engine::AdvanceClockOverride(dt);
       if (loadFailed) {
         exitCode = 3;
         break;
@@ -305,7 +324,13 @@ int RunLauncher(int argc, char** argv) {
   cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
   cli.add_flag("--autoplay", o.autoplay,
                "A bot plays the missions through touches and clicks; exit 0 only if it wins them all");
-  cli.add_option("--missions", o.missions, "Missions for --autoplay: N or A-B (default 1); start at MyMaxLevel A");
+  cli.add_option("--missions", o.missions, "Missions for --autoplay: N or A-B (default 1); start at MyMaxLevel A")
+      ->each([&o](const std::string&) { o.missionsGiven = true; });
+  cli.add_option("--workshop-until", o.workshopUntil,
+                 "--autoplay first plays the workshop until its best gun reaches level L (alone without --missions)")
+      ->check(CLI::Range(1, 20));
+  cli.add_flag("--workshop", o.workshopBetween, "--autoplay spends its money in the workshop between missions");
+  cli.add_option("--clock", o.clock, "Start the local clock at YYYY-MM-DDTHH:MM:SS (then it runs with the game)");
   cli.add_option("--autoplay-plan", o.plan,
                  "QA: what --autoplay shoots first, comma-separated: actor or prop names, miss, wait:SECONDS");
   cli.add_option("--msaa", o.window.msaa,

@@ -182,7 +182,9 @@ def workshop():
               active=False, spread=180, gravity=-0.2),
     ])
     return node("Workshop", [rect(None, stretch=True), element, {"type": "GameManager"}],
-                [top_bar(), showcase, grid] + bottom_row() + [
+                # The grid comes after the controls, so a dragged gun draws over them and
+                # the bin is the bottom-most hit under it.
+                [top_bar(), showcase] + bottom_row() + [grid] + [
                     burst("compoundGun", "#fff3bfff", "#fab00500", 40, 28, 1.1, 0.6, active=False),
                     base_gun(),
                 ])

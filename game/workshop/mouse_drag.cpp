@@ -74,7 +74,10 @@ void MouseDrag::BeginDragMaxGun(engine::ui::PointerEventData& e) {
   GameManager* gm = GameManager::_Instance;
   if (!gm) return;
   gm->DragMaxGun = false;
-  for (const auto& hit : Hits(e)) {
+  // Where the finger went down: by the time a drag begins it may have left the small marker.
+  engine::ui::PointerEventData at = e;
+  at.position = e.pressPosition;
+  for (const auto& hit : Hits(at)) {
     LastRayName = hit.gameObject->name();
     if (LastRayName == "Max_text") {
       gm->DragMaxGun = true;

@@ -22,6 +22,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 #include "engine/root/engine.h"
+#include "game/ads/services_config.h"
 #include "game/game_boot.h"
 
 namespace app {
@@ -51,6 +52,8 @@ struct Options {
   int workshopUntil = 0;
   bool workshopBetween = false;
   std::string clock;
+  double adFill = -1;     // negative: the configuration's
+  double adLatency = -1;
 };
 
 class Runner {
@@ -119,6 +122,14 @@ class Runner {
     std::unique_ptr<Presenter> presenter = std::move(chosen);
     engine_ = &eng;
     for (auto& [k, v] : prefs) eng.settings().SetInt(k, v);
+    game::AdOverrides ads;
+    if (opt_.adFill >= 0) ads.fill = opt_.adFill;
+    if (opt_.adLatency >= 0) ads.latency = opt_.adLatency;
+    game::SetAdOverrides(ads);
+    if (std::string serr; !game::LoadServicesConfig(eng.assetsDir(), serr)) {
+      std::cerr << serr << "\n";
+      return 3;
+    }
 
     const ScreenSize screen = presenter->Screen(opt_.window, opt_.sizeGiven);
     InstallSubsystems(eng, !presenter->HasWindow(), screen.width, screen.height);
@@ -333,6 +344,10 @@ int RunLauncher(int argc, char** argv) {
   cli.add_option("--clock", o.clock, "Start the local clock at YYYY-MM-DDTHH:MM:SS (then it runs with the game)");
   cli.add_option("--autoplay-plan", o.plan,
                  "QA: what --autoplay shoots first, comma-separated: actor or prop names, miss, wait:SECONDS");
+  cli.add_option("--ad-fill", o.adFill, "QA: chance 0..1 that an advert request fills (default from assets/config)")
+      ->check(CLI::Range(0.0, 1.0));
+  cli.add_option("--ad-latency", o.adLatency, "QA: seconds an advert takes to load (default from assets/config)")
+      ->check(CLI::Range(0.0, 600.0));
   cli.add_option("--msaa", o.window.msaa,
                  "Multisampling of the 3D pass: 0 (none), 2, 4 or 8 samples (default 4, none on software GL)")
       ->check(CLI::IsMember({0, 2, 4, 8}));

@@ -2,6 +2,9 @@
 
 #include "game/actors/actors_boot.h"
 #include "game/ads/ads_boot.h"
+#include "game/ads/analytics_service.h"
+#include "game/ads/attribution_service.h"
+#include "game/ads/services_config.h"
 #include "game/ads/social_service.h"
 #include "game/ads/ui_manager_sig.h"
 #include "game/audio/audio_boot.h"
@@ -44,6 +47,9 @@ void ResetGameForTests() {
   GameManagerSig::ResetForTests();
   UIManagerSig::ResetForTests();
   SocialService::ResetForTests();
+  AnalyticsService::ResetForTests();
+  AttributionService::ResetForTests();
+  ResetServicesConfigForTests();
   SoundManager::ResetForTests();
 }
 

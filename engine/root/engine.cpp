@@ -63,6 +63,16 @@ void Engine::Frame(float dt) {
   // so a zero wait started in Start or Update still lasts until the next frame.
   scheduler_.SetClock(t.time, t.unscaledTime, t.frameCount);
 
+  // 0: by index and without a copy, so a steady frame allocates nothing; a listener
+  // removed meanwhile is only blanked, added ones wait for the next frame.
+  const size_t startListeners = frameStartListeners_.size();
+  dispatchingFrameStart_ = true;
+  for (size_t i = 0; i < startListeners; ++i)
+    if (frameStartListeners_[i].second) frameStartListeners_[i].second();
+  dispatchingFrameStart_ = false;
+  std::erase_if(frameStartListeners_, [](auto& p) { return !p.second; });
+  for (auto& p : pendingFrameStart_) frameStartListeners_.push_back(std::move(p));
+  pendingFrameStart_.clear();
   for (auto& s : subsystems_) s->OnInput(*this);  // 1
   world_->RunStarts();                            // 2
 
@@ -110,6 +120,19 @@ int Engine::AddPauseListener(std::function<void(bool)> fn) {
 
 void Engine::RemovePauseListener(int id) {
   std::erase_if(pauseListeners_, [id](auto& p) { return p.first == id; });
+}
+
+int Engine::AddFrameStartListener(std::function<void()> fn) {
+  int id = nextListener_++;
+  (dispatchingFrameStart_ ? pendingFrameStart_ : frameStartListeners_).emplace_back(id, std::move(fn));
+  return id;
+}
+
+void Engine::RemoveFrameStartListener(int id) {
+  for (auto* list : {&frameStartListeners_, &pendingFrameStart_})
+    for (auto& p : *list)
+      if (p.first == id) p.second = nullptr;
+  if (!dispatchingFrameStart_) std::erase_if(frameStartListeners_, [](auto& p) { return !p.second; });
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The engine: owns the world, the clocks, the sequence scheduler, the tweens and
 // the platform services, and runs one frame in a fixed order:
+//   0 frame-start listeners (work handed over from other threads)
 //   1 input            (subsystems' OnInput)
 //   2 starts           (Start of components enabled since the last frame)
 //   3 physics steps    (0.02 s each from an accumulator: FixedUpdate handlers,
@@ -75,6 +76,9 @@ class Engine {
   bool paused() const { return paused_; }
   int AddPauseListener(std::function<void(bool)> fn);
   void RemovePauseListener(int id);
+  // Called at the start of every frame, after the clocks advance, before input.
+  int AddFrameStartListener(std::function<void()> fn);
+  void RemoveFrameStartListener(int id);
 
   void RequestQuit(int code = 0) {
     quitRequested_ = true;
@@ -93,9 +97,12 @@ class Engine {
   std::unique_ptr<World> world_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
+  std::vector<std::pair<int, std::function<void()>>> frameStartListeners_;
+  std::vector<std::pair<int, std::function<void()>>> pendingFrameStart_;
   int nextListener_ = 1;
   double fixedAccumulator_ = 0;
   bool paused_ = false;
+  bool dispatchingFrameStart_ = false;
   bool quitRequested_ = false;
   int quitCode_ = 0;
   Engine* previous_ = nullptr;

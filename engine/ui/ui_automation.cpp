@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace engine::ui {
 
@@ -41,6 +42,13 @@ nlohmann::json ListButtons(World& world) {
                     {"rect", {r.x, r.y, r.width, r.height}}});
   }
   return list;
+}
+
+nlohmann::json ListLabels(World& world) {
+  nlohmann::json labels = nlohmann::json::object();
+  for (Text* t : world.FindObjectsOfType<Text>())
+    if (t->enabled()) labels[World::PathOf(t->gameObject())] = t->text;
+  return labels;
 }
 
 std::optional<Vec2> ClickPointOf(World& world, const std::string& path, std::string& error) {
@@ -88,7 +96,8 @@ void InstallUiAutomation() {
   automation::SetUiHooks(std::move(hooks));
   automation::RegisterSection("ui", [] {
     Engine* e = Engine::Current();
-    return nlohmann::json{{"buttons", e ? ListButtons(e->world()) : nlohmann::json::array()}};
+    if (!e) return nlohmann::json{{"buttons", nlohmann::json::array()}, {"labels", nlohmann::json::object()}};
+    return nlohmann::json{{"buttons", ListButtons(e->world())}, {"labels", ListLabels(e->world())}};
   });
 }
 

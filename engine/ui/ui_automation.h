@@ -6,11 +6,13 @@
 //   as {"path": "Canvas/MainMenu/Start", "handlers": ["OnClickStart"],
 //   "interactable": true, "rect": [x, y, w, h]} with the rectangle in screen
 //   pixels (origin bottom-left); handlers are the scene-bound ones, in order.
+// - ListLabels: the text of every active, enabled Text label, path -> text (as
+//   written, colour tags included), so a script reads what the player reads.
 // - ClickPointOf: the screen centre of the active UI object at `path`, where a
 //   finger should go down and up (over two frames, through engine::Input) to
 //   click it the way a player does. Whatever is on top there takes the click.
 // - InstallUiAutomation wires both into engine::automation (the launcher's UI
-//   hooks, and a "ui" snapshot section holding the button list).
+//   hooks, and a "ui" snapshot section holding "buttons" and "labels").
 #include <optional>
 #include <string>
 
@@ -21,6 +23,7 @@
 namespace engine::ui {
 
 nlohmann::json ListButtons(World& world);
+nlohmann::json ListLabels(World& world);
 std::optional<Vec2> ClickPointOf(World& world, const std::string& path, std::string& error);
 // The path of the first active, interactable button bound to `handler`.
 std::optional<std::string> ButtonBoundTo(World& world, const std::string& handler);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/platform/log.h"
+#include "engine/root/engine.h"
 
 namespace game {
 namespace {
@@ -20,10 +21,19 @@ SocialService& SocialService::Instance() {
 
 void SocialService::ResetForTests() { Slot().reset(); }
 
+SocialService::~SocialService() {
+  engine::Engine* eng = engine::Engine::Current();
+  if (pauseListener_ && eng && eng == engine_) eng->RemovePauseListener(pauseListener_);
+}
+
 void SocialService::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) {
   onHide_ = std::move(onHideUnity);
   initialized_ = true;
   engine::LogInfo("social service: initialised");
+  if (engine::Engine* eng = engine::Engine::Current(); eng && !pauseListener_) {
+    engine_ = eng;
+    pauseListener_ = eng->AddPauseListener([this](bool paused) { NotifyGameShown(!paused); });
+  }
   if (onInitComplete) onInitComplete();
 }
 
@@ -33,6 +43,7 @@ void SocialService::ActivateApp() {
 }
 
 void SocialService::NotifyGameShown(bool shown) {
+  engine::LogInfo(shown ? "social service: game shown" : "social service: game hidden");
   if (onHide_) onHide_(shown);
 }
 

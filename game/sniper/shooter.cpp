@@ -6,6 +6,7 @@
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "engine/time/tween.h"
+#include "game/ads/ui_manager_sig.h"
 #include "game/core/director.h"
 #include "game/core/game_manager_sig.h"
 #include "game/core/game_process_machine.h"
@@ -95,6 +96,8 @@ void Shooter::Update() {
 void Shooter::ReadTouch() {
   GameProcessMachine* game = gamemana ? gamemana->ProcessMachine() : nullptr;
   if (!game || game->GetState() != GAMEPROCESSSTATE::GAMING) return;
+  // An advert on screen takes every touch.
+  if (const UIManagerSig* ads = UIManagerSig::Existing(); ads && ads->AdShowing()) return;
   engine::Input* in = engine::Input::Get();
   if (!in || in->touchCount() != 1) return;
   const engine::Touch& touch = in->GetTouch(0);

@@ -10,6 +10,7 @@
 #include "game/core/game_manager_sig.h"
 #include "game/ui/auto_load.h"
 #include "game/ui/drag_prototype.h"
+#include "game/ui/labels.h"
 #include "game/ui/level_selector.h"
 #include "game/ui/sandv_setting.h"
 #include "game/ui/save_object.h"
@@ -55,6 +56,7 @@ void RegisterMenuComponents() {
   RegisterHandler<UIManager>("OnClickShop", &UIManager::OnClickShop);
   RegisterHandler<UIManager>("OnClickShopToMain", &UIManager::OnClickShopToMain);
   RegisterHandler<UIManager>("GetMoreOffline", &UIManager::GetMoreOffline);
+  RegisterLabelComponents();
   RegisterComponent<AutoLoad>("AutoLoad");
   RegisterComponent<SaveObject>("SaveObject");
   // The mission list, the settings panel, the menu widgets and the drag prototype.

@@ -6,12 +6,16 @@
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "engine/scene/scene_loader.h"
+#include "game/ads/analytics_service.h"
+#include "game/ads/attribution_service.h"
+#include "game/ads/services_config.h"
 #include "game/ads/ui_manager_sig.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/director.h"
 #include "game/core/game_manager_sig.h"
 #include "game/core/game_process_machine.h"
 #include "game/ui/auto_load.h"
+#include "game/ui/labels.h"
 #include "game/ui/save_object.h"
 #include "game/workshop/game_information.h"
 
@@ -81,9 +85,14 @@ void UIManager::Start() {
   StartCoroutine(ShowMenuDelay(MenuType::MAINMENU, true, 0));
   if (gamingSkip) gamingSkip->gameObject()->SetActive(false);
 
-  // Analytics and attribution (stand-in): the two event records, no service yet.
-  analyticsInterEvent = AnalyticsEvent{};
-  analyticsRewardEvent = AnalyticsEvent{};
+  const ServicesConfig& services = CurrentServicesConfig();
+  analyticsInterEvent = AnalyticsEvent{services.interstitialToken};
+  analyticsRewardEvent = AnalyticsEvent{services.rewardedToken};
+  AttributionService& attribution = AttributionService::Instance();
+  attribution.setAppsFlyerKey(services.attributionDevKey);
+  // A desktop has no package name of its own: the build's setting stands in for it.
+  attribution.setAppID(services.appPackage);
+  attribution.initSDK(services.attributionDevKey, services.callbackReceiver);
 
   WireOfflineFrame();
 
@@ -280,13 +289,19 @@ void UIManager::OnRepeatAD() {
 
 void UIManager::OnSkipLevelAD() {
   ButtonSound();
-  // Reward routing to HandleUserRewardSkip arrives with the ad service.
+  engine::Handle<UIManager> self(this);
+  UIManagerSig::Instance().RouteReward("UIManager.HandleUserRewardSkip", [self] {
+    if (self) self->HandleUserRewardSkip();
+  });
   OnClickRewardedAd();
 }
 
 void UIManager::OnGetMoreMoneyAD() {
   ButtonSound();
-  // Reward routing to HandleUserEarnedReward arrives with the ad service.
+  engine::Handle<UIManager> self(this);
+  UIManagerSig::Instance().RouteReward("UIManager.HandleUserEarnedReward", [self] {
+    if (self) self->HandleUserEarnedReward();
+  });
   OnClickRewardedAd();
 }
 
@@ -332,18 +347,23 @@ void UIManager::ShowRewardCash() {
   SetRewardText(std::string("+").append(GameManagerSig::ShortCash(shown)));
 }
 
-// --- advertisements (stand-in) ------------------------------------------------
+// --- advertisements -------------------------------------------------------------
+
+void UIManager::RecordEvent(AnalyticsEvent& event) {
+  ++event.recorded;
+  AnalyticsService::Instance().Record(event.token);
+}
 
 void UIManager::OnClickInterstitialAd() {
-  ++analyticsInterEvent.recorded;
+  RecordEvent(analyticsInterEvent);
   UIManagerSig& ads = UIManagerSig::Instance();
-  if (ads.Interstitial() && ads.Interstitial()->isLoaded) ads.ShowInterstitial();
+  if (ads.InterstitialLoaded()) ads.ShowInterstitial();
 }
 
 void UIManager::OnClickRewardedAd() {
-  ++analyticsRewardEvent.recorded;
+  RecordEvent(analyticsRewardEvent);
   UIManagerSig& ads = UIManagerSig::Instance();
-  if (ads.RewardedAd() && ads.RewardedAd()->isLoaded) ads.ShowRewardedAd();
+  if (ads.RewardedLoaded()) ads.ShowRewardedAd();
 }
 
 }  // namespace game

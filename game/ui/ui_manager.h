@@ -18,9 +18,9 @@
 //
 // - The workshop switch and offline earnings (ui_manager_shop.cpp).
 //
-// Stand-ins until their own work lands (marked "stand-in" below): the analytics
-// events and the attribution start, the advertisement clicks (they ask the ad
-// service, without reward routing yet).
+// - At start it also starts attribution and makes the two analytics events
+//   (tokens from the services configuration); the advertisement clicks record
+//   their event first, whether or not an advertisement is shown.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -61,8 +61,7 @@ enum class MenuType : std::int32_t {
 // The canvas child registered for a menu type ("MainMenu", "BeforeGameMenu" ...).
 const char* MenuPanelName(MenuType t);
 
-// Stand-in for the analytics service's event record: its token and how often it
-// was recorded.
+// An analytics event: its token, and how often this menu controller recorded it.
 struct AnalyticsEvent {
   std::string token;
   int recorded = 0;
@@ -155,7 +154,7 @@ class UIManager : public engine::Component {
   void HandleUserEarnedReward();
   void ShowRewardCash();
 
-  // Advertisement clicks. Stand-in: the analytics record is a counter.
+  // Advertisement clicks: record the event, then show if loaded.
   void OnClickInterstitialAd();
   void OnClickRewardedAd();
 
@@ -182,6 +181,7 @@ class UIManager : public engine::Component {
   // Flips `flag`; on a press that finds it false: maybe "广告", and an
   // interstitial from mission 3 on.
   void InterstitialRule(bool& flag, bool logAd);
+  void RecordEvent(AnalyticsEvent& event);
   void HidePanel(const engine::Handle<engine::Object>& panel);
   Director* director();
   GameManagerSig& gm();

@@ -57,7 +57,8 @@ TEST(StartFlow, FreshInstallationStoresDefaultsAndWritesAFreshSave) {
   EXPECT_LT(failure, run.log().find("是第一次读取"));
   EXPECT_TRUE(run.Logged("播放背景音乐"));
   EXPECT_EQ(boot["audio"]["Env"]["clip"], "BACKGROUNDUI");
-  EXPECT_EQ(boot["ads"]["rewarded"], "loading");
+  EXPECT_EQ(boot["ads"]["rewardedCreated"], 1);
+  EXPECT_EQ(boot["ads"]["rewarded"]["handlers"], json::array({"UIManagerSig.HandleUserEarnedReward"}));
   EXPECT_EQ(boot["menus"]["visible"], json::array({"MainMenu"}));
   // Nothing half-written is left beside the save.
   for (auto& e : std::filesystem::directory_iterator(run.dataDir()))

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "game/actors/event_line_base.h"
+#include "game/ads/services_config.h"
 #include "game/ads/social_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_automation.h"
@@ -194,6 +195,7 @@ TEST_F(DirectorTest, PlayStartsActorsAndKeepsALoadedAdvert) {
   auto* a = h.world().CreateObject("A", living)->AddComponent<EventLineBase>();
   auto* b = h.world().CreateObject("B", living)->AddComponent<EventLineBase>();
   UIManagerSig& ads = UIManagerSig::Instance();
+  ASSERT_TRUE(h.StepUntil([&] { return ads.RewardedLoaded(); }));
   int created = ads.rewardedCreated;
 
   ui().OnClickGaming();
@@ -204,12 +206,7 @@ TEST_F(DirectorTest, PlayStartsActorsAndKeepsALoadedAdvert) {
   EXPECT_EQ(state(), GAMEPROCESSSTATE::GAMING);
   EXPECT_TRUE(a->StartAction && b->StartAction);
   EXPECT_EQ(sound().PlayingOn(sound().EnvAudioSource.get()), SOUNDTYPE::BACKGROUNDROAD);
-  EXPECT_EQ(ads.rewardedCreated, created + 1) << "the held advert had not loaded";
-
-  ads.MarkRewardedLoaded();
-  gm().GAMINGFSM->ChangeState(GAMEPROCESSSTATE::MENUING);
-  gm().GAMINGFSM->ChangeState(GAMEPROCESSSTATE::GAMING);
-  EXPECT_EQ(ads.rewardedCreated, created + 1);
+  EXPECT_EQ(ads.rewardedCreated, created) << "the held advert had loaded";
 
   // The end freezes everyone and shows the result 1.5 s later.
   gm().ToGameOver();
@@ -222,6 +219,18 @@ TEST_F(DirectorTest, PlayStartsActorsAndKeepsALoadedAdvert) {
   h.StepSeconds(0.2f);
   EXPECT_TRUE(Visible("LoseMenu"));
   EXPECT_EQ(sound().PlayingOn(sound().UIAudioSource.get()), SOUNDTYPE::ENDLOSE);
+}
+
+TEST_F(DirectorTest, PlayReplacesAnAdvertThatHasNotLoaded) {
+  SetAdOverrides({.fill = 0.0, .latency = {}});
+  Boot();
+  GoToMission(1);
+  UIManagerSig& ads = UIManagerSig::Instance();
+  const int created = ads.rewardedCreated;
+  const int serial = ads.RewardedAd()->serial;
+  gm().GAMINGFSM->ChangeState(GAMEPROCESSSTATE::GAMING);
+  EXPECT_EQ(ads.rewardedCreated, created + 1);
+  EXPECT_NE(ads.RewardedAd()->serial, serial);
 }
 
 TEST_F(DirectorTest, SpaceKeyJumpsToMission14) {

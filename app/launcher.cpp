@@ -23,6 +23,7 @@
 #include "engine/platform/settings.h"
 #include "engine/root/engine.h"
 #include "game/ads/services_config.h"
+#include "game/devtools/debug_overlays.h"
 #include "game/game_boot.h"
 
 namespace app {
@@ -54,6 +55,7 @@ struct Options {
   std::string clock;
   double adFill = -1;     // negative: the configuration's
   double adLatency = -1;
+  bool debugOverlays = false;
 };
 
 class Runner {
@@ -133,6 +135,8 @@ class Runner {
 
     const ScreenSize screen = presenter->Screen(opt_.window, opt_.sizeGiven);
     InstallSubsystems(eng, !presenter->HasWindow(), screen.width, screen.height);
+    if (opt_.debugOverlays)
+      if (auto* dev = game::DevToolsSystem::Get()) dev->SetForced(true);
     game::InstallGameSections();
     {
       std::string err;
@@ -351,6 +355,8 @@ int RunLauncher(int argc, char** argv) {
   cli.add_option("--msaa", o.window.msaa,
                  "Multisampling of the 3D pass: 0 (none), 2, 4 or 8 samples (default 4, none on software GL)")
       ->check(CLI::IsMember({0, 2, 4, 8}));
+  cli.add_flag("--debug-overlays", o.debugOverlays,
+               "Draw the level-design overlays (camera limits, routes) in every scene");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -481,12 +481,25 @@ def lane_cars(m):
           speed=6.5)
 
 
+def hint_hand():
+    # A first-time player's pointer over the target: it turns to the camera and
+    # wobbles (NewComerHand); the finger points down at the head. No collider.
+    skin, cuff = "#f6c89a", "#ffffff"
+    # Twice life size: the street is seen from fifty metres.
+    return obj("HintHand", (0, 2.8, 0), scale=(2, 2, 2), components=[{"type": "NewComerHand"}], children=[
+        shape("Palm", "Box", skin, (0, 0.2, 0), (0.34, 0.36, 0.14)),
+        shape("Finger", "Box", skin, (-0.09, -0.13, 0), (0.1, 0.34, 0.1)),
+        shape("Thumb", "Box", skin, (0.2, 0.14, 0), (0.09, 0.22, 0.09), euler=(0, 0, 30)),
+        shape("Cuff", "Box", cuff, (0, 0.44, 0), (0.38, 0.12, 0.17)),
+    ])
+
+
 def mission1():
     m = Mission(1)
     # A pickpocket strolls up the south pavement, window-shopping, to the bus stop.
     m.person("Pickpocket", "Person", [
         P(-2, -5.6, wait=3), P(12, -5.6, wait=4), P(24, -6.2, wait=3), P(36, -5.4, wait=2),
-        P(44.5, -5.9, kind="lose")], speed=1.25, set_=red_cap_look(), target=True)
+        P(44.5, -5.9, kind="lose")], speed=1.25, set_=red_cap_look(), target=True, extra=[hint_hand()])
     # High on the north side: knocked up off its bracket it takes two seconds to land.
     m.scenery += hanging_sign("Billboard", X(41), 9.4, 1)
     m.props_in_play["Billboard"] = (X(41), 9.4, PAVE_OUT - 1.45)

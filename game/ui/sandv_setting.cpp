@@ -7,7 +7,10 @@
 namespace game {
 
 void SandVSetting::Start() {
-  if (panel) oripos = panel->transform().position();
+  if (panel) {
+    oripos = panel->transform().position();
+    oriLocalY_ = panel->transform().localPosition().y;
+  }
   isDown = false;
   hasSound = true;
   hasVibration = true;
@@ -19,7 +22,7 @@ void SandVSetting::OnClickOpen() {
   drop_.Kill();
   engine::TweenManager& tw = engine::Engine::Current()->tweens();
   engine::Transform& t = panel->transform();
-  drop_ = isDown ? tw.MoveY(t, oripos.y, kDropSeconds) : tw.LocalMoveY(t, EndValue, kDropSeconds);
+  drop_ = tw.LocalMoveY(t, isDown ? oriLocalY_ : EndValue, kDropSeconds);
   isDown = !isDown;
 }
 

@@ -3,6 +3,9 @@
 // drops the panel to local y 21 in 0.6 s and lifts it back to where it started;
 // the sound switch mutes and unmutes the game, the vibration switch only changes
 // its picture (the game never vibrates). Both start on with every app start.
+// The way back is to the start's local height: an overlay canvas's world units
+// are screen pixels, so a world height kept from start-up goes stale when the
+// window changes size (and the canvas may not have laid out yet at start).
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/registry.h"
@@ -34,6 +37,7 @@ class SandVSetting : public engine::Component {
 
  private:
   engine::Tween drop_;
+  float oriLocalY_ = 0;
 };
 
 }  // namespace game

@@ -149,7 +149,12 @@ void NewComerHand::Update() {
 void TipAd::OnEnable() {
   if (!tips) return;
   tips->SetActive(false);
-  if (auto* label = tips->GetComponentInChildren<engine::ui::Text>(true); label && headtips) label->text = headtips->text;
+  CopyTip();
+}
+
+void TipAd::CopyTip() {
+  if (auto* label = tips ? tips->GetComponentInChildren<engine::ui::Text>(true) : nullptr; label && headtips)
+    label->text = headtips->text;
 }
 
 void TipAd::Update() {
@@ -160,6 +165,7 @@ void TipAd::Update() {
 void TipAd::OnClickTips() {
   // The tip opens whether or not an advertisement was ready.
   UIManagerSig::Instance().ShowInterstitial();
+  CopyTip();  // the menu's labels may have been filled after it showed
   if (tips) tips->SetActive(true);
   gameObject()->SetActive(false);
 }

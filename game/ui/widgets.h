@@ -92,6 +92,9 @@ class TipAd : public engine::Component {
   void OnClickTips();
   // The tip panel's close control: the tip goes, the button comes back.
   void OnClickCloseTips();
+
+ private:
+  void CopyTip();
 };
 
 bool IsNewComer();

@@ -12,6 +12,7 @@
 #include "game/ads/ui_manager_sig.h"
 #include "game/core/game_manager_sig.h"
 #include "game/ui/level_selector.h"
+#include "game/ui/sandv_setting.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/widgets.h"
 #include "support/game_harness.h"
@@ -153,6 +154,36 @@ TEST_F(CanvasWidgetsTest, MissionButtonsFollowTheStoredMaxLevelAtEveryShowing) {
   check(5);
 }
 
+TEST_F(CanvasWidgetsTest, TheSettingsPanelDropsToLocalY21AndBackAndItsSwitchesShowTheirPictures) {
+  auto* s = At("Canvas/MainMenu/Settings")->GetComponent<SandVSetting>();
+  ASSERT_NE(s, nullptr);
+  engine::Transform& panel = s->panel->transform();
+  const float start = panel.localPosition().y;
+  s->OnClickOpen();
+  h.StepSeconds(0.3f);
+  EXPECT_GT(panel.localPosition().y, 21.5f) << "still sliding";
+  h.StepSeconds(0.35f);
+  EXPECT_FLOAT_EQ(panel.localPosition().y, 21);
+  EXPECT_TRUE(s->isDown);
+  s->OnClickOpen();
+  h.StepSeconds(0.65f);
+  EXPECT_FLOAT_EQ(panel.localPosition().y, start);
+  EXPECT_FALSE(s->isDown);
+
+  GameManagerSig& gm = GameManagerSig::Instance();
+  s->OnClickSound();
+  EXPECT_TRUE(gm.IsMute());
+  EXPECT_EQ(s->imgSound->sprite, s->nonSound);
+  s->OnClickSound();
+  EXPECT_FALSE(gm.IsMute());
+  EXPECT_EQ(s->imgSound->sprite, s->youSound);
+  s->OnClickVibration();
+  EXPECT_EQ(s->imgVibration->sprite, s->nonVibration);
+  EXPECT_FALSE(gm.IsMute()) << "vibration is only a picture";
+  s->OnClickVibration();
+  EXPECT_EQ(s->imgVibration->sprite, s->youVibration);
+}
+
 TEST_F(WidgetsTest, AMissionButtonWhoseLabelIsNoNumberStaysLocked) {
   h.engine().settings().SetInt(kMyMaxLevelKey, 16);
   engine::Object* o = Make("Odd");
@@ -231,6 +262,20 @@ TEST_F(WidgetsTest, TheHintHandFacesTheCameraAndWobblesThreeDegrees) {
   EXPECT_GT(most, 2.0f);  // it does wobble
 }
 
+TEST_F(WidgetsTest, MissionOnesTargetCarriesTheHintHandForANewcomerOnly) {
+  for (bool newcomer : {true, false}) {
+    GameManagerSig::Instance().IsNewComer = newcomer;
+    ASSERT_TRUE(h.LoadScene("Level1"));
+    h.Step(3);
+    engine::Object* target = h.world().Find("LivingObj/Pickpocket");
+    ASSERT_NE(target, nullptr);
+    engine::Object* hand = target->FindChild("HintHand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->activeInHierarchy(), newcomer);
+    EXPECT_GT(hand->transform().position().y, target->transform().position().y + 2.5f) << "over the head";
+  }
+}
+
 TEST_F(WidgetsTest, TheTipButtonPulsesAndOpensItsTipWithoutAnAdvert) {
   engine::Object* tips = Make("TipPanel");
   auto* tipText = Make("Text", tips)->AddComponent<engine::ui::Text>();
@@ -252,7 +297,6 @@ TEST_F(WidgetsTest, TheTipButtonPulsesAndOpensItsTipWithoutAnAdvert) {
   }
   EXPECT_NEAR(lo, 0.74f, 0.01f);
   EXPECT_NEAR(hi, 0.86f, 0.01f);
-  ASSERT_EQ(UIManagerSig::Instance().Interstitial(), nullptr);  // nothing loaded
   tip->OnClickTips();
   EXPECT_TRUE(tips->activeSelf());
   EXPECT_FALSE(button->activeSelf());

@@ -6,7 +6,7 @@ namespace game {
 
 void GuideLose::BeginEvent() {
   IsActionEnd = false;
-  GameManagerSig::Instance().ToGameOver();
+  GameManagerSig::Instance().ToGameOver(LoseCause::Escape);
 }
 
 }  // namespace game

@@ -31,7 +31,7 @@ engine::Sequence GuideShoot::AfterShootAnimation(engine::Handle<PeopleAction> sh
   if (Director* director = Director::OfMainCamera()) {
     const int verdict = director->TryShoot(&target->transform());
     if (verdict == -1)
-      GameManagerSig::Instance().ToGameOver();
+      GameManagerSig::Instance().ToGameOver(LoseCause::VictimShot);
     else if (verdict == 1)
       GameManagerSig::Instance().ToGameWin();
   }

@@ -154,7 +154,7 @@ engine::Sequence PeopleAction::VertifyDead() {
   if (!director) co_return;
   const int verdict = director->TryShoot(&transform());
   if (verdict == -1)
-    GameManagerSig::Instance().ToGameOver();
+    GameManagerSig::Instance().ToGameOver(director->LastRefusal());
   else if (verdict == 1)
     GameManagerSig::Instance().ToGameWin();
 }

@@ -65,7 +65,7 @@ engine::Sequence RigBShooted::AmmoCheckAfterLanding() {
   GameManagerSig& gm = GameManagerSig::Instance();
   const GAMEPROCESSSTATE s = gm.CurrentState();
   if (s != GAMEPROCESSSTATE::GAMING && s != GAMEPROCESSSTATE::MENUING) co_return;
-  if (gm.AmmoRemain() == 0 && gm.ReadyToEnd) gm.ToGameOver();
+  if (gm.AmmoRemain() == 0 && gm.ReadyToEnd) gm.ToGameOver(LoseCause::OutOfRounds);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // this header, never the director's own.
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
+#include "game/core/game_manager_sig.h"
 #include "game/core/partical_set.h"
 
 namespace engine {
@@ -33,6 +34,8 @@ class Director : public engine::Component {
   // A death against the mission's targets: -1 not allowed (the mission is lost),
   // 0 an allowed target with others left, 1 the last target.
   virtual int TryShoot(engine::Transform* trans) = 0;
+  // Why the last refused death (-1 above) was refused: a bystander or the wrong order.
+  virtual LoseCause LastRefusal() const = 0;
   // Plays the named effect where it stands, delaytime seconds from now.
   virtual void PlayPar(PARTICALSET type, float delaytime) = 0;
   // A copy of the bleeding effect, named "newBlood", for the caller to place.

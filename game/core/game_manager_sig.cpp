@@ -1,5 +1,6 @@
 #include "game/core/game_manager_sig.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -195,11 +196,63 @@ void GameManagerSig::ToGameWin() {
     engine::LogError("ToGameWin: the level table has no row \"" + scene + "\"; no reward paid");
 }
 
-void GameManagerSig::ToGameOver() {
+const char* LoseText(LoseCause cause) {
+  switch (cause) {
+    case LoseCause::Bystander:
+      return "You shot a bystander.";
+    case LoseCause::WrongOrder:
+      return "Wrong target: take them in the order given.";
+    case LoseCause::OutOfRounds:
+      return "Out of rounds.";
+    case LoseCause::VictimShot:
+      return "The victim was shot.";
+    case LoseCause::Escape:
+      break;
+  }
+  return "The target got away.";
+}
+
+const char* LoseCauseName(LoseCause cause) {
+  switch (cause) {
+    case LoseCause::Bystander:
+      return "bystander";
+    case LoseCause::WrongOrder:
+      return "wrongOrder";
+    case LoseCause::OutOfRounds:
+      return "outOfRounds";
+    case LoseCause::VictimShot:
+      return "victimShot";
+    case LoseCause::Escape:
+      break;
+  }
+  return "escape";
+}
+
+void GameManagerSig::ToGameOver(LoseCause cause) {
+  // The lose card tells the first cause (a shot bystander, not the empty clip after it).
+  if (CurrentState() != GAMEPROCESSSTATE::GAMEOVER) loseCause = cause;
   if (GAMINGFSM) GAMINGFSM->ChangeState(GAMEPROCESSSTATE::GAMEOVER);
 }
 
+bool GameManagerSig::MissionDecided() const {
+  const GAMEPROCESSSTATE s = CurrentState();
+  return s == GAMEPROCESSSTATE::GAMEWIN || s == GAMEPROCESSSTATE::GAMEOVER;
+}
+
+std::int32_t GameManagerSig::WinStars() const {
+  if (shotsFired <= 0) return 1;  // skipped, not played
+  const std::int64_t extra = std::max<std::int64_t>(0, std::int64_t(shotsFired) - std::max(1, missionTargets));
+  return std::int32_t(std::clamp<std::int64_t>(3 - extra, 1, 3));
+}
+
 void GameManagerSig::ToReloadAmmo() {
+  // The last round spent with the mission still open: lost at once, no reload panel first.
+  if (CurrentState() == GAMEPROCESSSTATE::GAMING && AmmoRemain() <= 1 && ReadyToEnd) {
+    SetAmmoRemain(0);
+    if (UIManager* u = ui()) u->UseAmmo();
+    ToGameOver(LoseCause::OutOfRounds);
+    return;
+  }
   if (CurrentState() == GAMEPROCESSSTATE::GAMING) {
     GAMINGFSM->ChangeState(GAMEPROCESSSTATE::MENUING);
     if (UIManager* u = ui()) {
@@ -208,7 +261,7 @@ void GameManagerSig::ToReloadAmmo() {
     }
     SetAmmoRemain(AmmoRemain() - 1);
   }
-  if (AmmoRemain() == 0 && ReadyToEnd) ToGameOver();
+  if (AmmoRemain() == 0 && ReadyToEnd) ToGameOver(LoseCause::OutOfRounds);
 }
 
 void GameManagerSig::ChargeAmmo() {

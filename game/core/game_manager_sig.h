@@ -34,6 +34,11 @@ namespace game {
 class GameProcessMachine;
 class UIManager;
 
+// Why a mission was lost, for the lose card.
+enum class LoseCause : std::int32_t { Escape, Bystander, WrongOrder, OutOfRounds, VictimShot };
+const char* LoseText(LoseCause cause);
+const char* LoseCauseName(LoseCause cause);
+
 class GameManagerSig {
  public:
   static GameManagerSig& Instance();
@@ -56,6 +61,10 @@ class GameManagerSig {
   std::int32_t MySofarLevel = 1;
   bool IsNewComer = false;
   std::int32_t MAXAmmo = 3;
+  // Of the mission under way: why it was lost, the shots fired, its targets at the start.
+  LoseCause loseCause = LoseCause::Escape;
+  std::int32_t shotsFired = 0;
+  std::int32_t missionTargets = 0;
   std::map<std::string, TipInfo, std::less<>> LevelDict;
 
   std::int32_t MyMoney() const { return myMoney; }
@@ -77,7 +86,11 @@ class GameManagerSig {
 
   void LoadLevel(const std::string& levelname);
   void ToGameWin();
-  void ToGameOver();
+  void ToGameOver(LoseCause cause = LoseCause::Escape);
+  // Won or lost: nothing of play (reload, aiming, the HUD) may show any more.
+  bool MissionDecided() const;
+  // Stars of a win: three, one less for each shot beyond one per target, at least one.
+  std::int32_t WinStars() const;
   void ToReloadAmmo();
   void ChargeAmmo();
   void BackLastMenu();

@@ -32,6 +32,8 @@ void InstallDirectorSections() {
       j["AmmoRemain"] = gm->AmmoRemain();
       j["IsNewComer"] = gm->IsNewComer;
       j["ReadyToEnd"] = gm->ReadyToEnd;
+      j["loseCause"] = LoseCauseName(gm->loseCause);
+      j["shotsFired"] = gm->shotsFired;
     }
     if (GameInformation* info = GameInformation::_Instance) {
       j["Coin"] = info->Coin;
@@ -40,9 +42,13 @@ void InstallDirectorSections() {
       j["Coin"] = nullptr;
       j["save"] = nullptr;
     }
-    json notice = nullptr;
-    if (GameMana* d = GameMana::OfMainCamera()) notice = d->ComingSoonAlphas();
+    json notice = nullptr, hint = nullptr;
+    if (GameMana* d = GameMana::OfMainCamera()) {
+      notice = d->ComingSoonAlphas();
+      if (d->TipsUI) hint = d->TipsUI->activeInHierarchy();
+    }
     j["comingSoon"] = notice;
+    j["aimHint"] = hint;
     return j;
   });
 }

@@ -102,6 +102,20 @@ void GameMana::Update() {
   if (engine::Input* in = engine::Input::Get();
       in && in->GetKeyDown(engine::KeyCode::Space) && !dev_keys::SpaceTaken())
     GameManagerSig::Instance().LoadLevel("Level14");
+  if (engine::Object* hint = TipsUI.get()) {
+    const bool want = AimHintWanted();
+    if (hint->activeSelf() != want) hint->SetActive(want);
+  }
+}
+
+// "Hold to aim, lift to fire" shows only while a touch would raise the scope: in
+// play, the scope down, the HUD the top menu (no reload, card or start menu).
+bool GameMana::AimHintWanted() const {
+  if (!GMsig || GMsig->CurrentState() != GAMEPROCESSSTATE::GAMING) return false;
+  if (!shooter || shooter->GetOperateState() != OPERATESTATE::IDLE) return false;
+  if (!uimanager || uimanager->menuStack.empty()) return false;
+  auto it = uimanager->menuDic.find(MenuType::GAMING);
+  return it != uimanager->menuDic.end() && uimanager->menuStack.back().get() == it->second.get();
 }
 
 void GameMana::OnDestroy() {

@@ -78,6 +78,8 @@ class GameMana : public Director {
   // End of a mission: stop the actors, camera to rest, the result menu 1.5 s later.
   void ToGameWin();
   void ToGameOver();
+  LoseCause LastRefusal() const override { return lastRefusal_; }
+  bool AimHintWanted() const;
 
   // A shot was fired: every walker under "LivingObj" that gunfire startles is frightened.
   void ScareAll() override;
@@ -106,6 +108,7 @@ class GameMana : public Director {
   void BuildParticalDic();
   void EndMission(MenuType resultMenu);
   void ShowComingSoon();
+  LoseCause lastRefusal_ = LoseCause::Bystander;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/root/engine.h"
 #include "engine/scene/scene_loader.h"
 #include "game/actors/event_line_base.h"
+#include "game/actors/targets_group.h"
 #include "game/ads/ui_manager_sig.h"
 #include "game/audio/sound_manager.h"
 #include "game/director/game_mana.h"
@@ -29,11 +30,13 @@ void LoadingState::Execute() {
 void LoadingState::Exit() {
   GameManagerSig& gm = GameManagerSig::Instance();
   gm.ChargeAmmo();
+  gm.shotsFired = 0;
+  gm.loseCause = LoseCause::Escape;
+  gm.missionTargets = 0;
+  if (engine::Object* living = engine::CurrentWorld().FindWithTag("LivingObj"))
+    if (auto* group = living->GetComponent<TargetsGroup>()) gm.missionTargets = std::int32_t(group->targetList.size());
   GameMana* director = GameMana::OfMainCamera();
-  if (director) {
-    director->LoadGame();
-    if (director->TipsUI) director->TipsUI->SetActive(true);
-  }
+  if (director) director->LoadGame();
   UIManagerSig::Instance().RequestInterstitial();
   gm.beforeLoadAd = true;
 }
@@ -47,14 +50,14 @@ void GamingState::Enter() {
       if (auto* walker = living->GetChild(i)->GetComponent<EventLineBase>()) walker->StartAction = true;
 }
 
+// The street sound runs on until the result card comes up (the menus stop it then):
+// silence before the card reads as a freeze.
 void WinState::Enter() {
   if (GameMana* director = GameMana::OfMainCamera()) director->ToGameWin();
-  StopEnv();
 }
 
 void LoseState::Enter() {
   if (GameMana* director = GameMana::OfMainCamera()) director->ToGameOver();
-  StopEnv();
 }
 
 }  // namespace game

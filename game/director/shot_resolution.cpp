@@ -37,7 +37,11 @@ int GameMana::TryShoot(engine::Transform* trans) {
   auto found = std::find_if(list.begin(), list.end(), [dead](const engine::Handle<engine::Object>& h) {
     return dead && h.get() == dead;
   });
-  if (found == list.end()) return -1;
+  if (found == list.end()) {
+    lastRefusal_ = LoseCause::Bystander;
+    return -1;
+  }
+  lastRefusal_ = LoseCause::WrongOrder;
   if (group->isByOrder) {
     if (found != list.begin()) return -1;
   } else {

@@ -26,6 +26,7 @@ void ShootingState::Enter() {
   if (cam) Fire(*cam);
   GameManagerSig& gm = GameManagerSig::Instance();
   if (gm.IsNewComer) gm.IsNewComer = false;
+  ++gm.shotsFired;
 }
 
 void ShootingState::Fire(engine::Transform& cam) {

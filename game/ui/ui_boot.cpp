@@ -6,6 +6,8 @@
 #include "engine/root/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/registry.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_event.h"
 #include "game/core/game_manager_sig.h"
 #include "game/ui/auto_load.h"
@@ -111,8 +113,28 @@ void InstallMenuSections() {
     json visible = json::array();
     for (auto& [type, panel] : ui->menuDic)
       if (panel && panel->activeSelf()) visible.push_back(panel->name());
+    // What the result cards show: the lose card's reason, the win card's lit stars.
+    json card = nullptr;
+    auto panelOf = [&](MenuType t) {
+      auto it = ui->menuDic.find(t);
+      return it == ui->menuDic.end() ? nullptr : it->second.get();
+    };
+    if (engine::Object* lose = panelOf(MenuType::LOSEMENU); lose && lose->activeSelf()) {
+      engine::Object* o = lose->Find("Card/Text");
+      auto* text = o ? o->GetComponent<engine::ui::Text>() : nullptr;
+      card = json{{"text", text ? json(text->text) : json(nullptr)}};
+    } else if (engine::Object* win = panelOf(MenuType::WINMENU); win && win->activeSelf()) {
+      int lit = 0;
+      for (int i = 0; i < 3; ++i) {
+        engine::Object* o = win->Find("Card/Star" + std::to_string(i));
+        auto* star = o ? o->GetComponent<engine::ui::Image>() : nullptr;
+        if (star && star->color.r > 0.9f) ++lit;
+      }
+      card = json{{"stars", lit}};
+    }
     return json{{"stack", stack},
                 {"visible", visible},
+                {"card", card},
                 {"rewardText", ui->rewardText()},
                 {"buttonsLocked", ui->buttonsLocked()}};
   });

@@ -6,6 +6,8 @@
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/ads/analytics_service.h"
 #include "game/ads/attribution_service.h"
 #include "game/ads/services_config.h"
@@ -42,6 +44,23 @@ void PlayUI(SOUNDTYPE t) {
 }
 
 std::string LevelRow(int n) { return std::string("Level").append(std::to_string(n)); }
+
+// The result cards say what happened: the win card's stars for the rounds it
+// took, the lose card why. The street sound stops as a card comes up.
+void DressResultCard(engine::Object* panel, MenuType type, const GameManagerSig& g) {
+  if (SoundManager* sm = SoundManager::Instance()) sm->StopSoundEnv();
+  if (type == MenuType::LOSEMENU) {
+    engine::Object* o = panel->Find("Card/Text");
+    if (auto* text = o ? o->GetComponent<engine::ui::Text>() : nullptr) text->text = LoseText(g.loseCause);
+    return;
+  }
+  const int stars = g.WinStars();
+  for (int i = 0; i < 3; ++i) {
+    engine::Object* o = panel->Find("Card/Star" + std::to_string(i));
+    if (auto* star = o ? o->GetComponent<engine::ui::Image>() : nullptr)
+      star->color = i < stars ? engine::Color{1.0f, 0.835f, 0.29f, 1} : engine::Color{0.22f, 0.25f, 0.32f, 1};
+  }
+}
 }  // namespace
 
 const char* MenuPanelName(MenuType t) {
@@ -138,11 +157,12 @@ void UIManager::ShowMenuNow(MenuType menutype, bool hidelast) {
   auto it = menuDic.find(menutype);
   engine::Object* panel = it == menuDic.end() ? nullptr : it->second.get();
   if (panel) {
-    // A late gaming or aiming request must not cover the lose menu.
+    // Nothing of play (a late HUD, aiming or reload request) covers a decided mission.
     GameManagerSig* g = GMsig ? GMsig : GameManagerSig::Existing();
-    if (g && g->CurrentState() == GAMEPROCESSSTATE::GAMEOVER &&
-        (menutype == MenuType::GAMING || menutype == MenuType::AIMING))
+    if (g && g->MissionDecided() &&
+        (menutype == MenuType::GAMING || menutype == MenuType::AIMING || menutype == MenuType::RELOADMENU))
       return;
+    if (g && (menutype == MenuType::WINMENU || menutype == MenuType::LOSEMENU)) DressResultCard(panel, menutype, *g);
     if (!menuStack.empty() && hidelast) {
       HidePanel(menuStack.back());
       menuStack.pop_back();

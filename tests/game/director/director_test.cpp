@@ -60,7 +60,7 @@ TEST_F(DirectorTest, StartControlLoadsTheHighestMissionAndHandsItOver) {
   EXPECT_EQ(gm().AmmoRemain(), 3);
   EXPECT_TRUE(gm().beforeLoadAd);
   EXPECT_EQ(UIManagerSig::Instance().interstitialsRequested, 1);
-  EXPECT_TRUE(director().TipsUI->activeSelf());
+  EXPECT_FALSE(director().TipsUI->activeSelf()) << "the aim hint waits for play: a touch raises nothing yet";
   EXPECT_EQ(ui().rewardText(), "+700");
   EXPECT_TRUE(ui().buttonsLocked());
   EXPECT_TRUE(Visible("BeforeGameMenu"));
@@ -212,12 +212,14 @@ TEST_F(DirectorTest, PlayStartsActorsAndKeepsALoadedAdvert) {
   gm().ToGameOver();
   EXPECT_EQ(a->GetStatus(), EventLineBase::MOVESTATE::STOP);
   EXPECT_EQ(b->GetStatus(), EventLineBase::MOVESTATE::STOP);
-  EXPECT_FALSE(sound().EnvAudioSource->isPlaying());
+  EXPECT_TRUE(sound().EnvAudioSource->isPlaying()) << "the street goes on until the card: no silent freeze";
   EXPECT_FALSE(director().livingObj);
   h.StepSeconds(1.4f);
   EXPECT_FALSE(Visible("LoseMenu"));
+  EXPECT_TRUE(sound().EnvAudioSource->isPlaying());
   h.StepSeconds(0.2f);
   EXPECT_TRUE(Visible("LoseMenu"));
+  EXPECT_FALSE(sound().EnvAudioSource->isPlaying());
   EXPECT_EQ(sound().PlayingOn(sound().UIAudioSource.get()), SOUNDTYPE::ENDLOSE);
 }
 

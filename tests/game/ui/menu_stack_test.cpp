@@ -222,8 +222,8 @@ TEST_F(MenuStackTest, LoadingBarFillsIn25StepsThenResumesAndCloses) {
     h.Step(1, kStep);
     loadingBar->SetValue(0.7f);  // left over from an earlier reload
     ui->ShowMenu(MenuType::RELOADMENU, false, 0);
+    h.Step(1, kStep);  // shown while the mission is open; the state changes under it
     fsm.ChangeState(s);
-    h.Step(1, kStep);
     ASSERT_EQ(Stack(), (Names{"GamingMenu", "ReloadMenu"}));
     EXPECT_FLOAT_EQ(loadingBar->value(), 0.0f) << "empty whenever it is shown";
     h.Step(24, kStep);

@@ -107,6 +107,10 @@ void Autoplay::Press(const std::string& handler) {
   liftNext_.emplace_back(kPressFinger, *centre);
 }
 
+void Autoplay::Picture(const std::string& what) {
+  if (picture_) picture_("mission" + std::to_string(mission_) + "-" + what);
+}
+
 void Autoplay::Fail(const std::string& why) {
   failed_ = true;
   finished_ = true;
@@ -174,6 +178,7 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
         // A loading bar may start play by itself.
         phase_ = Phase::Playing;
         playStart_ = phaseSince_ = now;
+        Picture("start");
         return;
       }
       if (state != GAMEPROCESSSTATE::MENUING || eng.world().activeSceneName() != scene ||
@@ -191,6 +196,7 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
       if (state == GAMEPROCESSSTATE::GAMING) {
         phase_ = Phase::Playing;
         playStart_ = phaseSince_ = now;
+        Picture("start");
       } else if (now - phaseSince_ > 10) {
         Fail("mission " + std::to_string(mission_) + " did not start after the play control");
       }
@@ -423,6 +429,7 @@ void Autoplay::Steer(engine::Engine& eng, const engine::Vec3& aim, double now) {
 void Autoplay::Release(bool fire, double now) {
   engine::Input* in = engine::Input::Get();
   if (fire) {
+    if (shots_ == 0) Picture("scope");
     in->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
     ++shots_;
     dumpShotNext_ = true;

@@ -69,6 +69,11 @@ class Autoplay {
   Autoplay(AutoplayOptions options, DumpFn dump, std::ostream& out);
   ~Autoplay();
 
+  // Called with "missionN-start" on the first frame of play (the start pose) and
+  // "missionN-scope" on the frame the first shot is fired (the raised scope on the
+  // first target): the launcher saves the window's frame under that name.
+  void SetPictures(DumpFn picture) { picture_ = std::move(picture); }
+
   // Once before every frame: reads the game and injects this frame's input.
   void BeforeFrame(engine::Engine& engine);
   bool finished() const { return finished_; }
@@ -96,9 +101,11 @@ class Autoplay {
   void Release(bool fire, double now);
   void Finish(bool won, const std::string& note);
   void Fail(const std::string& why);
+  void Picture(const std::string& what);
 
   AutoplayOptions opt_;
   DumpFn dump_;
+  DumpFn picture_;
   std::ostream& out_;
   Phase phase_ = Phase::Boot;
   Aim aim_ = Aim::None;

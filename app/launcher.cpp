@@ -56,6 +56,7 @@ struct Options {
   double adFill = -1;     // negative: the configuration's
   double adLatency = -1;
   bool debugOverlays = false;
+  std::string pictures;  // --autoplay-pictures
 };
 
 class Runner {
@@ -175,6 +176,13 @@ class Runner {
             }
           },
           std::cout);
+      if (!opt_.pictures.empty()) {
+        bot->SetPictures([this](const std::string& name) {
+          std::string err;
+          if (!presenter_->Screenshot(opt_.pictures + "/" + name + ".png", err))
+            engine::LogWarning("--autoplay-pictures: " + err);
+        });
+      }
     }
 
     bool loadFailed = false;
@@ -352,6 +360,8 @@ int RunLauncher(int argc, char** argv) {
       ->check(CLI::Range(0.0, 1.0));
   cli.add_option("--ad-latency", o.adLatency, "QA: seconds an advert takes to load (default from assets/config)")
       ->check(CLI::Range(0.0, 600.0));
+  cli.add_option("--autoplay-pictures", o.pictures,
+                 "Window only: --autoplay saves missionN-start.png and missionN-scope.png into this folder");
   cli.add_option("--msaa", o.window.msaa,
                  "Multisampling of the 3D pass: 0 (none), 2, 4 or 8 samples (default 4, none on software GL)")
       ->check(CLI::IsMember({0, 2, 4, 8}));

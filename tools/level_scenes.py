@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the street prefabs, the prop and route-point prefabs, missions 1-4
-(assets/scenes/Level1..4.json) and the 100-walker stress scene (Stress100.json).
+"""Writes the street prefabs, the prop and route-point prefabs, the sixteen
+missions (assets/scenes/Level1..16.json, authored in missions_late.py) and the
+100-walker stress scene (Stress100.json).
 
 The street runs along X. The sniper's perch is at its east end, looking along -X
 down the street, so the aiming axis (screen right) is world +Z and depth is X.
-Every route point a target passes is checked against the scope's reach: the script
-fails when a mission would ask for a shot the camera cannot line up.
+Each mission is refused unless the scope can line up every point a target passes,
+shows the target at least 100 px tall there (540 x 960) and nothing of the scenery
+stands in front of it. `-v` prints each target's smallest height in the scope.
 
 Run it again after changing anything here:  tools/level_scenes.py
 """
@@ -23,8 +25,6 @@ ASSETS = os.path.join(ROOT, "assets")
 KERB = 0.16          # pavement height
 ROAD_HALF = 4.0      # the road spans z in [-4, 4]
 PAVE_OUT = 8.0       # pavements run to |z| = 8, where the facades stand
-STREET_FROM, STREET_TO = -45.0, 95.0
-STREET_MID, STREET_LEN = (STREET_FROM + STREET_TO) / 2, STREET_TO - STREET_FROM
 
 # The perch: the camera's rest pose and the scope's limits (CameraLevelSetup).
 CAM_POS = (58.0, 8.5, 0.0)
@@ -34,8 +34,6 @@ SIGHT = 20.0         # Shooter.SightScaleFract in the start scene
 HOR_LIMIT, VER_TOP, VER_BOTTOM = 8.0, 8.0, 3.0
 TORSO = 1.25         # height of the chest above the feet
 
-WALLS = ["#e8b27d", "#d98c7a", "#f2d49b", "#a8c3b0", "#c9b8d9", "#e3e0d3", "#9db7cf", "#e6a38c", "#cfd8c0"]
-AWNINGS = ["#c8383e", "#2f6fb5", "#3f8f5a", "#e0a030", "#7a4fa0"]
 
 
 def box_collider(size=None, center=None):
@@ -53,49 +51,6 @@ def ground_y(z):
 
 
 # --- the street ---------------------------------------------------------------------
-
-def building(rng, side, x0, width, height, depth, wall, index):
-    """A block whose street face stands at |z| = PAVE_OUT; side is +1 (north, +Z) or -1."""
-    face = PAVE_OUT * side
-    cz = face + side * depth / 2
-    out = -side  # the facade's outward normal points at the street
-    kids = [
-        shape("Walls", "Box", wall, (0, height / 2, 0), (width, height, depth), collider=box_collider()),
-        shape("Cornice", "Box", "#6f6a64", (0, height + 0.2, 0), (width + 0.4, 0.4, depth + 0.4)),
-        shape("Plinth", "Box", "#8c857c", (0, 0.5, out * (depth / 2 + 0.03)), (width, 1.0, 0.1)),
-    ]
-    floors = max(1, int((height - 3.6) / 3.2))
-    cols = max(1, int(width / 2.9))
-    fz = out * (depth / 2 + 0.07)
-    for f in range(floors):
-        y = 4.6 + f * 3.2
-        for c in range(cols):
-            x = -width / 2 + (c + 0.5) * width / cols
-            lit = rng.random() < 0.18
-            glass = "#ffe3a0" if lit else rng.choice(["#34495e", "#3b5470", "#2e4257"])
-            kids.append(shape("Window", "Box", glass, (x, y, fz), (1.25, 1.7, 0.12)))
-            kids.append(shape("Sill", "Box", "#ece6da", (x, y - 0.95, fz + out * 0.05), (1.5, 0.14, 0.22)))
-    kids.append(shape("ShopWindow", "Box", "#24384d", (-width * 0.12, 1.65, fz), (width * 0.55, 1.9, 0.12)))
-    kids.append(shape("Door", "Box", "#5a3b2a", (width * 0.3, 1.25, fz), (1.2, 2.3, 0.14)))
-    awning = AWNINGS[index % len(AWNINGS)]
-    kids.append(shape("Awning", "Box", awning, (-width * 0.12, 3.0, fz + out * 0.55),
-                      (width * 0.6, 0.06, 1.15), euler=(-side * 16, 0, 0)))
-    kids.append(shape("Valance", "Box", awning, (-width * 0.12, 2.7, fz + out * 1.1), (width * 0.6, 0.32, 0.05)))
-    return obj("Building", (x0 + width / 2, 0, cz), children=kids)
-
-
-def street_side(rng, side):
-    out, x, i = [], STREET_FROM, 0
-    while x < STREET_TO:
-        width = rng.choice([9.0, 10.5, 12.0, 13.5])
-        height = rng.choice([9.5, 12.7, 15.9, 19.1])
-        depth = rng.choice([10.0, 12.0])
-        out.append(building(rng, side, x, width - 0.3, height, depth,
-                            WALLS[(i * 4 + (3 if side > 0 else 0)) % len(WALLS)], i))
-        x += width
-        i += 1
-    return out
-
 
 def tree_prefab():
     h = 3.8
@@ -118,35 +73,6 @@ def lamp_prefab():
         shape("Head", "Sphere", "#fff1c4", (0, 4.85, 0.6), (0.42, 0.26, 0.42)),
         shadow(0.25),
     ])
-
-
-def street_prefab():
-    rng = random.Random(11)
-    kids = [
-        shape("Ground", "Plane", "#8da06a", (STREET_MID, -0.01, 0), (40, 1, 40), texture="Grass", repeat=(80, 80),
-              collider=box_collider((10, 1, 10), (0, -0.5, 0))),
-        shape("Road", "Box", "#ffffff", (STREET_MID, 0.01, 0), (STREET_LEN, 0.02, ROAD_HALF * 2),
-              texture="Road", repeat=(STREET_LEN / 8, 1), collider=box_collider()),
-    ]
-    for side in (1, -1):
-        mid = side * (ROAD_HALF + PAVE_OUT) / 2
-        tag = "North" if side > 0 else "South"
-        kids.append(shape("Pavement" + tag, "Box", "#ffffff", (STREET_MID, KERB / 2, mid),
-                          (STREET_LEN, KERB, PAVE_OUT - ROAD_HALF), texture="Pavement",
-                          repeat=(STREET_LEN / 2, (PAVE_OUT - ROAD_HALF) / 2), collider=box_collider()))
-        kids.append(shape("Kerb" + tag, "Box", "#a9a39a", (STREET_MID, KERB / 2 + 0.01, side * (ROAD_HALF + 0.1)),
-                          (STREET_LEN, KERB + 0.02, 0.2)))
-        kids.append(obj("Buildings" + tag, children=street_side(rng, side)))
-        kids.append(obj("Trees" + tag, children=[
-            {"prefab": "street/Tree", "position": r3((x + (6 if side > 0 else 0), KERB, side * 7.2))}
-            for x in range(-36, 66, 14)]))
-        kids.append(obj("Lamps" + tag, children=[
-            {"prefab": "street/Lamp", "position": r3((x + (0 if side > 0 else 7), KERB, side * 4.5)),
-             "euler": [0, 180 if side > 0 else 0, 0]}
-            for x in range(-30, 70, 14)]))
-    kids.append(obj("Crossing", children=[
-        shape("Stripe", "Box", "#eeeeea", (30, 0.025, -3.4 + i * 0.85), (3.0, 0.01, 0.45)) for i in range(9)]))
-    return obj("HighStreet", children=kids)
 
 
 def bus_stop_prefab():
@@ -356,7 +282,7 @@ class Mission:
         self.light = {"euler": (48, 62, 0), "color": "#fff2dc", "intensity": 1.05}
         self.render = {"skyColor": "#9cc8ec", "ambientColor": "#6b7891", "fog": True,
                        "fogColor": "#c9ddee", "fogStart": 45, "fogEnd": 190}
-        self.street = "street/HighStreet"
+        self.street = "street/Avenue"
         self.min_px = 0          # smallest height of a target in the raised scope, pixels
         self.obstacles = []      # (name, x, z, radius, y0, y1): what may stand in a sightline
 
@@ -471,16 +397,6 @@ def hanging_sign(name, x, y, side):
     return [arm, {"prefab": "props/HangingSign", "name": name, "position": r3((x, y, z)), "euler": [0, 90, 0]}]
 
 
-def lane_cars(m):
-    # Two lanes, one loop: east along z = -2, back west along z = +2.
-    m.car("RedCar", "#d6363b", [P(-40, -2, wait=0, raw=True), P(92, -2, wait=0, raw=True),
-                                P(92, 2, wait=0, raw=True), P(-40, 2, wait=0, raw=True)],
-          speed=8.0, move_after_begin=False)
-    m.car("BlueCar", "#2f6fb5", [P(92, 2, wait=0, raw=True), P(-40, 2, wait=0, raw=True),
-                                 P(-40, -2, wait=0, raw=True), P(92, -2, wait=0, raw=True)],
-          speed=6.5)
-
-
 def hint_hand():
     # A first-time player's pointer over the target: it turns to the camera and
     # wobbles (NewComerHand); the finger points down at the head. No collider.
@@ -492,115 +408,6 @@ def hint_hand():
         shape("Thumb", "Box", skin, (0.2, 0.14, 0), (0.09, 0.22, 0.09), euler=(0, 0, 30)),
         shape("Cuff", "Box", cuff, (0, 0.44, 0), (0.38, 0.12, 0.17)),
     ])
-
-
-def mission1():
-    m = Mission(1)
-    # A pickpocket strolls up the south pavement, window-shopping, to the bus stop.
-    m.person("Pickpocket", "Person", [
-        P(-2, -5.6, wait=3), P(12, -5.6, wait=4), P(24, -6.2, wait=3), P(36, -5.4, wait=2),
-        P(44.5, -5.9, kind="lose")], speed=1.25, set_=red_cap_look(), target=True, extra=[hint_hand()])
-    # High on the north side: knocked up off its bracket it takes two seconds to land.
-    m.scenery += hanging_sign("Billboard", X(41), 9.4, 1)
-    m.props_in_play["Billboard"] = (X(41), 9.4, PAVE_OUT - 1.45)
-    m.scenery += [
-        {"prefab": "street/BusStop", "name": "BusStop", "position": r3((X(46), KERB, -6.6))},
-        {"prefab": "props/Car", "name": "ParkedCar", "position": r3((X(18), 0, -2.9)), "euler": [0, 90, 0],
-         "set": {"Body/Shell": {"MeshRenderer": {"color": "#3f8f5a"}},
-                 "Body/Roof": {"MeshRenderer": {"color": "#3f8f5a"}}}},
-        {"prefab": "props/Crate", "name": "Crate", "position": r3((X(30), KERB, 7.3))},
-        {"prefab": "props/Barrel", "name": "Barrel", "position": r3((X(31.7), KERB, 7.4))},
-    ]
-    return m
-
-
-def mission2():
-    m = Mission(2)
-    m.person("Umbrella", "Woman", [
-        P(0, 5.6, wait=2), P(10, 5.4, wait=3), P(20, 6.0, wait=4), P(30, 5.5, wait=2),
-        P(41.5, 5.4, kind="lose")], speed=1.2, target=True, TakeObj="Scenery/Umbrella")
-    m.person("Shopper", "Businessman", [P(36, 4.9, wait=1), P(4, 4.9, wait=2)], speed=1.4, loop=True)
-    m.person("Builder", "Worker", [P(2, -5.2, wait=1), P(38, -5.2, wait=3)], speed=1.3, loop=True)
-    m.person("Doorman", "Guard", [P(25, 7.0, wait=6), P(26.5, 6.6, wait=4)], speed=0.8, loop=True)
-    m.person("Lady", "Woman", [P(34, -6.0, wait=2), P(8, -5.6, wait=2)], speed=1.1, loop=True,
-             set_=paint(TOP, "#7a4fa0"))
-    m.person("Walker", "Person", [P(28.5, -5.0, wait=2), P(29.0, 5.0, wait=3)], speed=1.2, loop=True)
-    lane_cars(m)
-    m.scenery += [
-        {"prefab": "props/Umbrella", "name": "Umbrella", "position": r3((X(0), 1, 5.6))},
-        {"prefab": "street/TaxiRank", "name": "TaxiRank", "position": r3((X(43), KERB, 4.4))},
-        {"prefab": "props/Car", "name": "Taxi", "position": r3((X(46), 0, 2.9)), "euler": [0, 270, 0],
-         "set": {"Body/Shell": {"MeshRenderer": {"color": "#f2c14e"}},
-                 "Body/Roof": {"MeshRenderer": {"color": "#f2c14e"}}}},
-        {"prefab": "props/Barrel", "name": "Barrel", "position": r3((X(12), KERB, -7.4))},
-    ]
-    m.scenery += hanging_sign("CafeSign", X(16), 4.2, 1)
-    return m
-
-
-def mission3():
-    m = Mission(3)
-    m.by_order = True
-    # Two targets and three rounds: neither wears a vest (getDamage 2), so one hit of
-    # the first workshop gun is enough for each.
-    # The bodyguard walks to the fountain to silence the informant; the banker crosses
-    # over to meet the buyer and then makes for his car.
-    m.person("Bodyguard", "Guard", [
-        P(4, -5.0, wait=2), P(15.5, -5.2, wait=6, kind="shoot", target="LivingObj/Informant",
-                              TargetDeadAfterSecond=4.0),
-        P(30, -5.0, wait=2), P(40, -5.4, wait=30)], speed=1.3, target=True, getDamage=2)
-    m.person("Banker", "Businessman", [
-        P(0, 5.5, wait=3), P(14, 3.0, wait=0.5), P(18.5, -4.6, wait=7), P(33, -5.2, wait=2),
-        P(43.5, -4.4, kind="lose")], speed=1.15, set_=grey_suit_look(), target=True, getDamage=2)
-    m.person("Informant", "Person", [P(21, -6.8, wait=40), P(8, -6.2, wait=5)], speed=1.4,
-             set_=green_coat_look())
-    m.person("Buyer", "Worker", [P(22.5, -5.9, wait=30), P(36, -6.4, wait=5)], speed=1.2)
-    m.person("Stroller", "Tourist", [P(38, 5.2, wait=2), P(6, 5.6, wait=3)], speed=1.1, loop=True)
-    m.person("Jogger", "Woman", [P(2, 6.4, wait=0.5), P(40, 6.4, wait=0.5)], speed=2.4, loop=True)
-    m.car("Van", "#e3e0d3", [P(92, 2, wait=0, raw=True), P(-40, 2, wait=0, raw=True),
-                             P(-40, -2, wait=0, raw=True), P(92, -2, wait=0, raw=True)], speed=7)
-    m.scenery += [
-        {"prefab": "street/Fountain", "name": "Fountain", "position": r3((X(18), KERB, -6.1))},
-        {"prefab": "props/Car", "name": "BankersCar", "position": r3((X(45), 0, -2.8)), "euler": [0, 270, 0],
-         "set": {"Body/Shell": {"MeshRenderer": {"color": "#1b1b1b"}},
-                 "Body/Roof": {"MeshRenderer": {"color": "#1b1b1b"}}}},
-    ]
-    m.scenery += hanging_sign("BankSign", X(30), 4.4, -1)
-    return m
-
-
-def mission4():
-    m = Mission(4)
-    # The courier brings the package to the buyer waiting by the market stall, under a
-    # pallet hanging from a hoist (clear of the trees). After the hand-over the buyer
-    # heads for his car.
-    stall = 23.5
-    m.person("Buyer", "Person", [
-        P(stall, -6.3, wait=21, raw=True), P(31, -5.2, wait=1), P(42.5, -4.4, kind="lose")], speed=1.25,
-        set_=white_hat_look(), target=True, ShouldBeKill=False, ShouldBeHit=True)
-    m.person("Courier", "Person", [
-        P(0, -5.4, wait=2), P(stall - 0.75, -5.6, wait=2.5, kind="give", raw=True, giveto="LivingObj/Buyer",
-                              ReceiverShouldBeKill=True, SenderShouldBeKill=False),
-        P(12, 5.2, wait=1), P(-6, 5.4, wait=60)], speed=1.3, set_=courier_look(), TakeObj="Scenery/Package")
-    m.person("Shopper", "Woman", [P(24, -5.0, wait=4), P(6, -5.2, wait=3)], speed=1.0, loop=True,
-             set_=paint(TOP, "#2f6fb5"))
-    m.person("Porter", "Worker", [P(36, 5.0, wait=2), P(8, 5.6, wait=2)], speed=1.3, loop=True)
-    m.person("Passer", "Businessman", [P(4, 6.2, wait=1), P(38, 6.0, wait=2)], speed=1.45, loop=True)
-    lane_cars(m)
-    m.scenery += [
-        {"prefab": "street/Stall", "name": "Stall", "position": r3((stall + 0.4, KERB, -7.3))},
-        {"prefab": "street/Hoist", "name": "Hoist", "position": r3((stall, KERB, -7.8))},
-        # One hit through the rope lets it go, even on mission 4's threshold.
-        {"prefab": "props/Pallet", "name": "Pallet", "position": r3((stall, 3.35, -6.3)),
-         "set": {".": {"RigBShooted": {"getDamage": 2}}}},
-        {"prefab": "props/Package", "name": "Package", "position": r3((X(0), 1, -5.4))},
-        {"prefab": "props/Car", "name": "BuyersCar", "position": r3((X(44.5), 0, -2.9)), "euler": [0, 270, 0],
-         "set": {"Body/Shell": {"MeshRenderer": {"color": "#1b1b1b"}},
-                 "Body/Roof": {"MeshRenderer": {"color": "#1b1b1b"}}}},
-    ]
-    m.scenery += hanging_sign("MarketSign", X(26), 4.3, 1)
-    m.props_in_play["Pallet"] = (stall, 3.95, -6.3)
-    return m
 
 
 def stress100():
@@ -735,7 +542,6 @@ def write(path, data, compact=False):
 
 def main():
     prefabs = {
-        "street/HighStreet": street_prefab(),
         "street/Tree": tree_prefab(),
         "street/Lamp": lamp_prefab(),
         "street/BusStop": bus_stop_prefab(),
@@ -758,7 +564,7 @@ def main():
         write("prefabs/%s.json" % name, data)
     for name, data in late_prefabs.items():
         write("prefabs/%s.json" % name, data, compact=True)
-    missions = [mission1(), mission2(), mission3(), mission4()] + missions_late.missions()
+    missions = missions_late.missions()
     problems = []
     for m in missions:
         problems += check_reach(m) + check_sightlines(m)
@@ -766,8 +572,8 @@ def main():
         problems += small
         if "-v" in sys.argv:
             print("Level%d: " % m.number + ", ".join("%s %.0f px" % kv for kv in sizes.items()))
-        write("scenes/Level%d.json" % m.number, m.scene(), compact=m.number >= 5)
-    write("scenes/Stress100.json", stress100())
+        write("scenes/Level%d.json" % m.number, m.scene(), compact=True)
+    write("scenes/Stress100.json", stress100(), compact=True)
     if problems:
         sys.stderr.write("missions that cannot be played as written:\n  " + "\n  ".join(problems) + "\n")
         return 1

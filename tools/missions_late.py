@@ -6,9 +6,9 @@ Called by level_scenes.py, which writes the files and checks every mission: the
 scope must reach every target, show it at least 100 px tall at 540 x 960, and
 no scenery may stand in front of it. Coordinates here are plain world metres.
 
-From mission 5 on every actor and story prop starts with 2 damage, so one hit
-kills from gun level ceil(N / 2) - 1 (the threshold grows with the mission);
-README's difficulty curve follows from that.
+From mission 5 on every actor and story prop starts with 2 damage (mission 15: 3),
+so one hit kills from gun level ceil(N / 2) - 1 (mission 15: 5); README's
+difficulty curve (tools/economy_curve.py) follows from that.
 """
 import math
 import random
@@ -439,12 +439,12 @@ def look(top=None, legs=None, shoes=None, hat=None, cap=None, helmet=None, hair=
     return s
 
 
-def with_damage(m):
+def with_damage(m, damage=START_DAMAGE):
     """Missions from 5 on: everyone starts with the damage of a scuffle (see the module note)."""
     for a in m.actors:
         for c in a.get("components", []):
             if c.get("type") == "PeopleAction":
-                c.setdefault("getDamage", START_DAMAGE)
+                c.setdefault("getDamage", damage)
     return m
 
 
@@ -525,6 +525,15 @@ def sky(m, kind):
         "bluehour": ({"euler": (30, -40, 0), "color": "#9fb4ff", "intensity": 0.55},
                      {"skyColor": "#2e4a8a", "ambientColor": "#4a5680", "fogColor": "#3a5088", "fogStart": 30,
                       "fogEnd": 140}),
+        "clear": ({"euler": (48, 62, 0), "color": "#fff2dc", "intensity": 1.05},
+                  {"skyColor": "#9cc8ec", "ambientColor": "#6b7891", "fogColor": "#c9ddee", "fogStart": 45,
+                   "fogEnd": 190}),
+        "afternoon": ({"euler": (35, -20, 0), "color": "#ffeccc", "intensity": 1.0},
+                      {"skyColor": "#b4d0e8", "ambientColor": "#74788a", "fogColor": "#d8e2ea", "fogStart": 40,
+                       "fogEnd": 180}),
+        "overcast": ({"euler": (65, 40, 0), "color": "#e4e8ee", "intensity": 0.8},
+                     {"skyColor": "#b9c2cc", "ambientColor": "#767e8c", "fogColor": "#c3cad2", "fogStart": 30,
+                      "fogEnd": 150}),
         "bright": ({"euler": (45, 50, 0), "color": "#fffdf4", "intensity": 1.15},
                    {"skyColor": "#8ec4f0", "ambientColor": "#707c94", "fogColor": "#c4def2", "fogStart": 50,
                     "fogEnd": 220}),
@@ -881,7 +890,9 @@ def mission15():
     place(m, "street/BusStop", "BusStop", 30.4, -7.1, block=SHELTER)
     parked(m, "RedCar", 34.0, 2.8, "#d0202a", ry=90)
     lamps(m, [12, 24, 44], lit=True, sides=(1, -1))
-    return with_damage(m)
+    # One more point of damage than the rest: the finale alone asks for the level-7 gun,
+    # which keeps the workshop stop before any mission under a minute (tools/economy_curve.py).
+    return with_damage(m, 3)
 
 
 def mission16():
@@ -916,6 +927,116 @@ def mission16():
     return with_damage(m)
 
 
+# --- missions 1-4, laid out again so that their targets read in the scope ---------------------------
+
+def lane_cars(m):
+    # Two lanes, one loop: east along z = -2, back west along z = +2.
+    m.car("RedCar", "#d6363b", [Q(-40, -2, wait=0), Q(92, -2, wait=0), Q(92, 2, wait=0), Q(-40, 2, wait=0)],
+          speed=8.0, move_after_begin=False)
+    m.car("BlueCar", "#2f6fb5", [Q(92, 2, wait=0), Q(-40, 2, wait=0), Q(-40, -2, wait=0), Q(92, -2, wait=0)],
+          speed=6.5)
+
+
+def mission1():
+    # A pickpocket strolls up the south pavement, window-shopping, to the bus stop.
+    m = late(1, "Avenue", "clear")
+    m.person("Pickpocket", "Person", [
+        Q(24.6, -5.6, wait=3), Q(26.2, -5.8, wait=4), Q(27.5, -6.4, wait=3), Q(29.8, -5.4, wait=2),
+        Q(31.6, -5.9, wait=2), Q(33.8, -6.0, kind="lose")], speed=1.25, set_=ls.red_cap_look(), target=True,
+        extra=[ls.hint_hand()])
+    # High on the north side: knocked up off its bracket it takes two seconds to land.
+    m.scenery += ls.hanging_sign("Billboard", 32.6, 9.4, 1)
+    m.props_in_play["Billboard"] = (32.6, 9.4, PAVE_OUT - 1.45)
+    place(m, "street/BusStop", "BusStop", 35.8, -6.6)
+    parked(m, "ParkedCar", 18.4, -2.9, "#3f8f5a")
+    place(m, "props/Crate", "Crate", 25.4, 7.3)
+    place(m, "props/Barrel", "Barrel", 26.4, 7.4)
+    lamps(m, [6, 18, 44])
+    trees(m, [-4, 10, 46])
+    return m
+
+
+def mission2():
+    m = late(2, "Crossroads", "noon")
+    m.person("Umbrella", "Woman", [
+        Q(24.4, 5.6, wait=2), Q(25.8, 5.4, wait=3), Q(27.6, 6.0, wait=4), Q(30.0, 5.5, wait=2),
+        Q(33.2, 5.4, kind="lose")], speed=1.2, target=True, TakeObj="Scenery/Umbrella")
+    m.person("Shopper", "Businessman", [Q(31.0, 4.9, wait=1), Q(12, 4.9, wait=2)], speed=1.4, loop=True)
+    m.person("Builder", "Worker", [Q(12, -5.2, wait=1), Q(34, -5.2, wait=3)], speed=1.3, loop=True)
+    m.person("Doorman", "Guard", [Q(25.5, 7.0, wait=6), Q(26.5, 6.6, wait=4)], speed=0.8, loop=True)
+    m.person("Lady", "Woman", [Q(33.0, -6.0, wait=2), Q(14, -5.6, wait=2)], speed=1.1, loop=True,
+             set_=paint(TOP, "#7a4fa0"))
+    m.person("Walker", "Person", [Q(28.5, -5.0, wait=2), Q(29.0, 5.0, wait=3)], speed=1.2, loop=True)
+    lane_cars(m)
+    place(m, "props/Umbrella", "Umbrella", 24.4, 5.6, y=1.0)
+    place(m, "street/TaxiRank", "TaxiRank", 34.6, 4.4)
+    parked(m, "Taxi", 36.4, 2.9, "#f2c14e", ry=270)
+    place(m, "props/Barrel", "Barrel", 20.0, -7.4)
+    m.scenery += ls.hanging_sign("CafeSign", 21.0, 4.2, 1)
+    lamps(m, [8, 44])
+    trees(m, [0, 46])
+    return m
+
+
+def mission3():
+    m = late(3, "Square", "afternoon")
+    m.by_order = True
+    # Two targets and three rounds: neither wears a vest (getDamage 2), so one hit of
+    # the first workshop gun is enough for each. The bodyguard walks to the fountain to
+    # silence the informant; the banker crosses over to meet the buyer and then makes
+    # for his car.
+    m.person("Bodyguard", "Guard", [
+        Q(24.4, -5.0, wait=2), Q(31.4, -5.2, wait=6, kind="shoot", target="LivingObj/Informant",
+                                  TargetDeadAfterSecond=4.0),
+        Q(32.6, -5.0, wait=2), Q(34.4, -5.4, wait=30)], speed=1.3, target=True, getDamage=2)
+    m.person("Banker", "Businessman", [
+        Q(24.8, 5.5, wait=3), Q(26.4, 3.0, wait=0.5), Q(27.6, -4.6, wait=7), Q(30.5, -5.2, wait=2),
+        Q(33.5, -4.4, kind="lose")], speed=1.15, set_=ls.grey_suit_look(), target=True, getDamage=2)
+    m.person("Informant", "Person", [Q(28.8, -6.9, wait=40), Q(20, -6.2, wait=5)], speed=1.4,
+             set_=ls.green_coat_look())
+    m.person("Buyer", "Worker", [Q(28.2, -6.1, wait=30), Q(34, -6.4, wait=5)], speed=1.2)
+    m.person("Stroller", "Tourist", [Q(34, 5.2, wait=2), Q(14, 5.6, wait=3)], speed=1.1, loop=True)
+    m.person("Jogger", "Woman", [Q(10, 6.4, wait=0.5), Q(36, 6.4, wait=0.5)], speed=2.4, loop=True)
+    m.car("Van", "#e3e0d3", [Q(92, 2, wait=0), Q(-40, 2, wait=0), Q(-40, -2, wait=0), Q(92, -2, wait=0)], speed=7)
+    place(m, "street/Fountain", "Fountain", 26.8, -6.0)
+    parked(m, "BankersCar", 35.2, -2.8, "#1b1b1b", ry=270)
+    m.scenery += ls.hanging_sign("BankSign", 24.0, 4.4, -1)
+    lamps(m, [8, 44], sides=(-1,))
+    trees(m, [2, 46], sides=(-1,))
+    return m
+
+
+def mission4():
+    m = late(4, "Avenue", "overcast")
+    # The courier brings the package to the buyer waiting by the market stall, under a
+    # pallet hanging from a hoist. After the hand-over the buyer heads for his car.
+    stall = 29.5
+    m.person("Buyer", "Person", [
+        Q(stall, -6.3, wait=21), Q(31.5, -5.2, wait=1), Q(33.6, -4.4, kind="lose")], speed=1.25,
+        set_=ls.white_hat_look(), target=True, ShouldBeKill=False, ShouldBeHit=True)
+    m.person("Courier", "Person", [
+        Q(10, -5.4, wait=2), Q(stall - 0.75, -5.6, wait=2.5, kind="give", giveto="LivingObj/Buyer",
+                              ReceiverShouldBeKill=True, SenderShouldBeKill=False),
+        Q(24, 5.2, wait=1), Q(-6, 5.4, wait=60)], speed=1.3, set_=ls.courier_look(), TakeObj="Scenery/Package")
+    m.person("Shopper", "Woman", [Q(31, -5.0, wait=4), Q(14, -5.2, wait=3)], speed=1.0, loop=True,
+             set_=paint(TOP, "#2f6fb5"))
+    m.person("Porter", "Worker", [Q(34, 5.0, wait=2), Q(14, 5.6, wait=2)], speed=1.3, loop=True)
+    m.person("Passer", "Businessman", [Q(12, 6.2, wait=1), Q(35, 6.0, wait=2)], speed=1.45, loop=True)
+    lane_cars(m)
+    place(m, "street/Stall", "Stall", stall + 0.4, -7.3)
+    place(m, "street/Hoist", "Hoist", stall, -7.8)
+    # One hit through the rope lets it go, even on mission 4's threshold.
+    place(m, "props/Pallet", "Pallet", stall, -6.3, y=3.35, set={".": {"RigBShooted": {"getDamage": 2}}})
+    place(m, "props/Package", "Package", 10, -5.4, y=1.0)
+    parked(m, "BuyersCar", 35.2, -2.9, "#1b1b1b", ry=270)
+    m.scenery += ls.hanging_sign("MarketSign", 23.0, 4.3, 1)
+    m.props_in_play["Pallet"] = (stall, 3.95, -6.3)
+    lamps(m, [8, 44])
+    trees(m, [-2, 46])
+    return m
+
+
 def missions():
-    return [mission5(), mission6(), mission7(), mission8(), mission9(), mission10(), mission11(), mission12(),
+    return [mission1(), mission2(), mission3(), mission4(),
+            mission5(), mission6(), mission7(), mission8(), mission9(), mission10(), mission11(), mission12(),
             mission13(), mission14(), mission15(), mission16()]

@@ -18,20 +18,21 @@ using nlohmann::json;
 
 struct Mission {
   int n;
+  int gun;                // the gun a one-hit kill needs: the difficulty curve of README
   const char* first;      // the first target the bot shoots
   const char* bystander;  // someone whose death loses
   bool runsOut;           // an escape or a shooter ends it if nobody fires
 };
 
-// The gun a one-hit kill needs: everyone starts with 2 damage and gives way above ceil(n / 2).
-int OneShotGun(int n) { return (n + 1) / 2 - 1; }
-
+// Everyone starts with 2 damage (mission 15: 3) and gives way above ceil(n / 2).
 const Mission kMissions[] = {
-    {5, "Hitman", "Waiter", true},        {6, "Smuggler", "Courier", true}, {7, "Spy", "GateGuard", true},
-    {8, "Driver", "Robber", true},        {9, "Leader", "Passerby", true},  {10, "Informer", "Seller", false},
-    {11, "Boss", "Shopper", true},        {12, "Courier", "Doorman", true},  {13, "Cyclist", "WalkerA", true},
-    {14, "Chef", "DinerA", false},        {15, "Gunman", "Hostage", true},  {16, "Bodyguard", "Doorman", true},
+    {5, 2, "Hitman", "Waiter", true},     {6, 2, "Smuggler", "Courier", true}, {7, 3, "Spy", "GateGuard", true},
+    {8, 3, "Driver", "Robber", true},     {9, 4, "Leader", "Passerby", true},  {10, 4, "Informer", "Seller", false},
+    {11, 5, "Boss", "Shopper", true},     {12, 5, "Courier", "Doorman", true}, {13, 6, "Cyclist", "WalkerA", true},
+    {14, 6, "Chef", "DinerA", false},     {15, 6, "Gunman", "Hostage", true},  {16, 7, "Bodyguard", "Doorman", true},
 };
+
+int StartDamage(int n) { return n == 15 ? 3 : 2; }
 
 std::string Label(int n, const std::string& what = "") {
   return "mission-" + std::to_string(n) + (what.empty() ? "" : "-" + what);
@@ -71,7 +72,7 @@ TEST(LateMissions, TheBotWinsEachWithTheCurvesGunAndIsPaidTheReward) {
   for (const Mission& m : kMissions) {
     SCOPED_TRACE(m.n);
     GameRun run;
-    ASSERT_EQ(Play(run, m.n, OneShotGun(m.n)), 0) << run.output();
+    ASSERT_EQ(Play(run, m.n, m.gun), 0) << run.output();
     const json& decided = run.dump(Label(m.n, "decided"));
     EXPECT_EQ(decided["game"]["state"], "GAMEWIN");
     EXPECT_EQ(decided["mission"]["targets"], json::array());
@@ -92,10 +93,11 @@ TEST(LateMissions, OneGunLevelLessOnlyWounds) {
   for (const Mission& m : kMissions) {
     SCOPED_TRACE(m.n);
     GameRun run;
-    Play(run, m.n, OneShotGun(m.n) - 1, m.first);
+    Play(run, m.n, m.gun - 1, m.first);
     const json& a = Actor(run.dump(Label(m.n, "shot-1")), m.first);
     EXPECT_FALSE(a["dead"]);
-    EXPECT_EQ(a["damage"], 2 + OneShotGun(m.n) - 1);
+    EXPECT_EQ(a["damage"], StartDamage(m.n) + m.gun - 1);
+    EXPECT_EQ(a["damage"], (m.n + 1) / 2) << "right at the threshold: one more point would kill";
   }
 }
 
@@ -103,7 +105,7 @@ TEST(LateMissions, ABystandersDeathLoses) {
   for (const Mission& m : kMissions) {
     SCOPED_TRACE(m.n);
     GameRun run;
-    ASSERT_EQ(Play(run, m.n, OneShotGun(m.n), m.bystander), 1) << run.output();
+    ASSERT_EQ(Play(run, m.n, m.gun, m.bystander), 1) << run.output();
     EXPECT_TRUE(Says(run, "mission " + std::to_string(m.n) + ": lost, 1 shot")) << run.output();
     const json& decided = run.dump(Label(m.n, "decided"));
     EXPECT_EQ(decided["game"]["state"], "GAMEOVER");
@@ -115,7 +117,7 @@ TEST(LateMissions, ThreeMissesLose) {
   for (const Mission& m : kMissions) {
     SCOPED_TRACE(m.n);
     GameRun run;
-    ASSERT_EQ(Play(run, m.n, OneShotGun(m.n), "miss,miss,miss"), 1) << run.output();
+    ASSERT_EQ(Play(run, m.n, m.gun, "miss,miss,miss"), 1) << run.output();
     EXPECT_TRUE(Says(run, "mission " + std::to_string(m.n) + ": lost, 3 shots")) << run.output();
     const json& decided = run.dump(Label(m.n, "decided"));
     EXPECT_EQ(decided["game"]["AmmoRemain"], 0);
@@ -128,7 +130,7 @@ TEST(LateMissions, HoldingFireLetsTheEscapeOrTheShooterHappen) {
     if (!m.runsOut) continue;
     SCOPED_TRACE(m.n);
     GameRun run;
-    ASSERT_EQ(Play(run, m.n, OneShotGun(m.n), "wait:200"), 1) << run.output();
+    ASSERT_EQ(Play(run, m.n, m.gun, "wait:200"), 1) << run.output();
     EXPECT_TRUE(Says(run, "mission " + std::to_string(m.n) + ": lost, 0 shots")) << run.output();
     EXPECT_EQ(run.dump(Label(m.n, "decided"))["game"]["state"], "GAMEOVER");
   }
@@ -136,11 +138,11 @@ TEST(LateMissions, HoldingFireLetsTheEscapeOrTheShooterHappen) {
 
 TEST(LateMissions, StoryPropsFallOnTheirTargets) {
   // The crane's load on the partner once the leader is down; the corner sign on the cyclist.
-  for (const auto& [n, plan, victim] : {std::tuple{9, "Leader,CraneLoad", "Partner"},
-                                        std::tuple{13, "wait:1.5,CornerSign", "Cyclist"}}) {
+  for (const auto& [n, gun, plan, victim] : {std::tuple{9, 4, "Leader,CraneLoad", "Partner"},
+                                             std::tuple{13, 6, "wait:1.5,CornerSign", "Cyclist"}}) {
     SCOPED_TRACE(n);
     GameRun run;
-    ASSERT_EQ(Play(run, n, OneShotGun(n), plan), 0) << run.output();
+    ASSERT_EQ(Play(run, n, gun, plan), 0) << run.output();
     const json& decided = run.dump(Label(n, "decided"));
     EXPECT_EQ(decided["game"]["state"], "GAMEWIN");
     EXPECT_TRUE(Actor(decided, victim)["dead"]);

@@ -5,6 +5,8 @@
 
 #include "app/presenter.h"
 #include "engine/platform/log.h"
+#include "engine/root/engine.h"
+#include "engine/scene_render/sprite_set.h"
 
 namespace app {
 namespace {
@@ -16,7 +18,11 @@ class NullPresenter : public Presenter {
   ScreenSize Screen(const WindowOptions& opts, bool sizeGiven) const override {
     return sizeGiven ? ScreenSize{opts.width, opts.height} : ScreenSize{1080, 1920};
   }
-  bool Open(const WindowOptions&, engine::Engine&, std::string&) override { return true; }
+  // The sprites' sizes without their pixels, so layouts match a window's.
+  bool Open(const WindowOptions&, engine::Engine& eng, std::string&) override {
+    engine::render::RegisterSpriteSizes(eng.assetsDir());
+    return true;
+  }
   bool Pump(engine::Engine&) override { return true; }
   double FrameTime(const engine::Engine&, double fixedDt) override { return fixedDt; }
   bool EndsUnattended() const override { return true; }

@@ -110,9 +110,9 @@ class WindowPresenter : public Presenter {
     // The sprites and the UI font take a while to make and need no GL, so they
     // are made while the window and its context come up (nothing else uses the
     // UI font before the first scene loads).
-    auto assets = std::async(std::launch::async, [] {
+    auto assets = std::async(std::launch::async, [dir = eng.assetsDir()] {
       engine::ui::UiFont();
-      return engine::render::BuildSpriteAtlas();
+      return engine::render::BuildSpriteAtlas(dir);
     });
     engine::render::WindowConfig wc;
     wc.width = opts.width;

@@ -120,12 +120,13 @@ def lock_overlay(n):
 def base_gun():
     # Drawing order: the gun's own (ghost) picture, the badge row, the drag image on
     # top, so a finger on the marker still starts a drag (the drag image takes it).
-    return node("Base_Gun", [rect((SLOT_SIZE, SLOT_SIZE)), image("#ffffff59", grid_sprite(1), aspect=True)], [
+    # The pictures are a little wider than the slot: a long gun may reach over its frame.
+    return node("Base_Gun", [rect((SLOT_SIZE + 12, SLOT_SIZE)), image("#ffffff59", grid_sprite(1), aspect=True)], [
         node("Image", [rect((SLOT_SIZE, SLOT_SIZE)), image("#00000000")], [
             node("Text", [rect((34, 30), (-36, -38)), text("1", 24, "#ffffff")]),
             node("Max_text", [rect((34, 34), (38, 38)), image("#f2c14e", "Star", hit=True, aspect=True)], active=False),
         ]),
-        node("DragGun", [rect((SLOT_SIZE - 8, SLOT_SIZE - 8)), image("#ffffff", grid_sprite(1), hit=True, aspect=True),
+        node("DragGun", [rect((SLOT_SIZE + 12, SLOT_SIZE)), image("#ffffff", grid_sprite(1), hit=True, aspect=True),
                          {"type": "MouseDrag"}]),
         node("LevelUp", [rect((100, 36), (0, 0)), text("+1", 26, "#ffd54a")], active=False),
     ], active=False)
@@ -146,8 +147,8 @@ def bottom_row():
     return [
         button("But_Buy", (460, 170), (0, 130), "#37b24d", "OnClickBuyGun", [
             label("Label", "BUY GUN", 50, "#ffffff", (420, 70), (0, 32)),
-            node("CoinIcon", [rect((50, 50), (-70, -36)), image("#ffffff", "Coin", aspect=True)]),
-            label("Coin", "101", 46, "#fff3bf", (220, 60), (40, -36), "MiddleLeft"),
+            node("CoinIcon", [rect((46, 46), (-84, -36)), image("#ffffff", "Coin", aspect=True)]),
+            label("Coin", "101", 46, "#fff3bf", (200, 60), (45, -36), "MiddleLeft"),
         ], anchor=(0.5, 0)),
         button("But_Gift", (200, 170), (-370, 130), "#7048e8", "OnClickGift", [
             node("Icon", [rect((84, 84), (0, 22)), image("#ffd54a", "Star", aspect=True)]),
@@ -178,7 +179,7 @@ def workshop():
                  node("SelectGun", [rect(None, stretch=True)])],
                 scale=[GRID_SCALE, GRID_SCALE, 1])
     showcase = node("Img_ShowGun", [rect((640, 240), (0, SHOWCASE_Y)), image("#ffffff", show_sprite(1), aspect=True)], [
-        burst("ShowGunEffect", "#ffe066cc", "#ff922b00", 0, 6, 0.5, 1.2, looping=True, rate=14, duration=1,
+        burst("ShowGunEffect", "#ffe066cc", "#ff922b00", 0, 9, 1.1, 1.2, looping=True, rate=14, duration=1,
               active=False, spread=180, gravity=-0.2),
     ])
     return node("Workshop", [rect(None, stretch=True), element, {"type": "GameManager"}],

@@ -38,6 +38,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
+#include "engine/platform/files.h"
 #include "engine/scene/world.h"
 #include "engine/scene_render/sprite_set.h"
 #include "engine/ui/canvas_draw_list.h"
@@ -87,7 +88,7 @@ class SceneRenderer {
  public:
   // The atlas may be made beforehand (it needs no GL: a launcher paints it
   // while the window opens).
-  SceneRenderer(Renderer& renderer, std::string assetsDir, SpriteAtlas atlas = BuildSpriteAtlas());
+  SceneRenderer(Renderer& renderer, std::string assetsDir, SpriteAtlas atlas = BuildSpriteAtlas(DefaultAssetsDir()));
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;

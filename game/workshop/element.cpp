@@ -70,6 +70,10 @@ void Element::OnEnable() {
 
 void Element::RefreshLabels() {
   if (const GameInformation* info = Info()) SetText(text_Coin, UtilityCoin::setCoinShow(info->Coin));
+  float sum = 0;
+  for (auto& row : Element_Array)
+    for (std::int32_t cell : row) sum += static_cast<float>(cell);
+  SetText(text_Rate, UtilityCoin::setCoinShow(sum).append("/s"));
   SetText(text_LevelCoin, UtilityCoin::setCoinShow(Price()));
 }
 

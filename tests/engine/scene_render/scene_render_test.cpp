@@ -11,6 +11,7 @@
 
 #include "engine/fx/particle_system.h"
 #include "engine/input/input.h"
+#include "engine/platform/files.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/debug_draw.h"
 #include "engine/root/engine.h"
@@ -55,7 +56,7 @@ class SceneRenderTest : public ::testing::Test {
   }
 
   static const render::SpriteAtlas& Atlas() {
-    static const render::SpriteAtlas atlas = render::BuildSpriteAtlas();
+    static const render::SpriteAtlas atlas = render::BuildSpriteAtlas(engine::DefaultAssetsDir());
     return atlas;
   }
 
@@ -294,20 +295,25 @@ TEST_F(SceneRenderUiTest, TextUsesTheFontAtlas) {
 }
 
 TEST(SpriteSet, AtlasHoldsEverySpriteApartWithItsNativeSize) {
-  const render::SpriteAtlas atlas = render::BuildSpriteAtlas();
+  const render::SpriteAtlas atlas = render::BuildSpriteAtlas(engine::DefaultAssetsDir());
   const struct {
     const char* name;
     Vec2 size;
   } expected[] = {{"White", {32, 32}},       {"RoundedRect", {96, 96}}, {"Circle", {128, 128}}, {"Ring", {128, 128}},
                   {"ScopeOverlay", {1080, 1080}}, {"Bullet", {48, 128}},   {"Lock", {96, 120}},   {"Star", {128, 128}},
                   {"Coin", {112, 112}},      {"GunPistol", {256, 160}}, {"GunRifle", {384, 128}},
-                  {"GunSniper", {448, 128}}};
+                  {"GunSniper", {448, 128}}, {"Bin", {96, 120}},     {"Gun01", {160, 96}},
+                  {"GunShow20", {400, 160}}};
   for (const auto& e : expected) {
     const render::AtlasSprite* s = atlas.Find(e.name);
     ASSERT_NE(s, nullptr) << e.name;
     EXPECT_EQ(s->info.size, e.size) << e.name;
   }
-  ASSERT_EQ(atlas.sprites.size(), std::size(expected));
+  // The four painted shapes and every picture file, nothing else.
+  std::size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(engine::DefaultAssetsDir() + "/sprites"))
+    files += e.path().extension() == ".png";
+  ASSERT_EQ(atlas.sprites.size(), 4 + files);
   // Inside the atlas and never overlapping.
   for (std::size_t i = 0; i < atlas.sprites.size(); ++i) {
     const auto& a = atlas.sprites[i].info;
@@ -324,7 +330,7 @@ TEST(SpriteSet, AtlasHoldsEverySpriteApartWithItsNativeSize) {
 }
 
 TEST(SpriteSet, ShapesAreWhereTheyShouldBe) {
-  const render::SpriteAtlas atlas = render::BuildSpriteAtlas();
+  const render::SpriteAtlas atlas = render::BuildSpriteAtlas(engine::DefaultAssetsDir());
   auto texel = [&](const char* name, float u, float v) {
     const engine::ui::SpriteInfo& s = atlas.Find(name)->info;
     const int x = static_cast<int>((s.uvMin.x + (s.uvMax.x - s.uvMin.x) * u) * static_cast<float>(atlas.image.width));

@@ -17,6 +17,7 @@
 #include "game/actors/obj_b_shooted.h"
 #include "game/actors/people_action.h"
 #include "game/actors/targets_group.h"
+#include "game/ads/ui_manager_sig.h"
 #include "game/core/game_manager_sig.h"
 #include "game/core/game_process_machine.h"
 #include "game/sniper/operation_fsm.h"
@@ -126,6 +127,18 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
   lastNow_ = now;
   for (auto& [finger, at] : liftNext_) in->Inject(finger, engine::TouchEvent::Up, at);
   liftNext_.clear();
+
+  // An advert covers the game: close it once it offers its close control, as a
+  // player would, and press nothing else meanwhile.
+  if (const game::UIManagerSig* ads = game::UIManagerSig::Existing(); ads && ads->AdShowing()) {
+    if (!closingAdvert_ && CanPress("OnClickClose")) {
+      Press("OnClickClose");
+      closingAdvert_ = true;
+      ++advertsClosed_;
+    }
+    return;
+  }
+  closingAdvert_ = false;
 
   const GAMEPROCESSSTATE state = GameState();
   switch (phase_) {

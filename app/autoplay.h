@@ -22,6 +22,8 @@
 // on the frame after each shot, "mission-N-decided" on the frame the outcome is
 // known, "mission-N" once the result menu shows. The run ends after the last
 // mission asked for, or at the first lost one; exit code 0 only if all were won.
+// An advert on screen stops everything else: the bot waits for its close control
+// and presses it (advertsClosed() counts them).
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -79,6 +81,7 @@ class Autoplay {
   bool finished() const { return finished_; }
   int exitCode() const;
   const std::vector<MissionResult>& results() const { return results_; }
+  int advertsClosed() const { return advertsClosed_; }
 
  private:
   enum class Phase { Boot, Loading, Starting, Playing, Decided, Returning, Workshop, Done };
@@ -121,6 +124,8 @@ class Autoplay {
   bool dumpShotNext_ = false;
   bool won_ = false;
   bool finished_ = false;
+  bool closingAdvert_ = false;
+  int advertsClosed_ = 0;
   bool failed_ = false;
   Target target_;
   engine::Vec2 finger_{0, 0};

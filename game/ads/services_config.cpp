@@ -237,6 +237,12 @@ void SetAdOverrides(AdOverrides o) {
   Recompute();
 }
 
+void SetServicesConfigForTests(const ServicesConfig& c) {
+  S().loaded = c;
+  S().valid = true;
+  Recompute();
+}
+
 void ResetServicesConfigForTests() { S() = State{}; }
 
 }  // namespace game

@@ -74,6 +74,8 @@ struct AdOverrides {
   std::optional<double> latency;
 };
 void SetAdOverrides(AdOverrides o);
+// Makes `c` the loaded configuration, as if read from a good file.
+void SetServicesConfigForTests(const ServicesConfig& c);
 // Forgets the loaded file and the overrides.
 void ResetServicesConfigForTests();
 

@@ -1,7 +1,6 @@
 #include "game/ads/ui_manager_sig.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
@@ -20,6 +19,14 @@ std::unique_ptr<UIManagerSig>& Slot() {
   static std::unique_ptr<UIManagerSig> s;
   return s;
 }
+
+UIManagerSig::NetworkFactory& Factory() {
+  static UIManagerSig::NetworkFactory f;
+  return f;
+}
+
+// The lockable slots of the workshop grid.
+constexpr std::int32_t kLockableSlots = 8;
 
 constexpr const char* kGetSlotHandler = "UIManagerSig.HandleUserGetSlot";
 constexpr const char* kGiftHandler = "UIManagerSig.HandleUserGiftReward";
@@ -86,13 +93,20 @@ UIManagerSig& UIManagerSig::Instance() {
 
 UIManagerSig* UIManagerSig::Existing() { return Slot().get(); }
 
-void UIManagerSig::ResetForTests() { Slot().reset(); }
+void UIManagerSig::ResetForTests() {
+  Slot().reset();
+  Factory() = nullptr;
+}
+
+void UIManagerSig::SetNetworkFactory(NetworkFactory factory) { Factory() = std::move(factory); }
 
 UIManagerSig::UIManagerSig() {
   engine_ = engine::Engine::Current();
   const ServicesConfig& cfg = CurrentServicesConfig();
   isTestAd = cfg.isTestAd;
-  if (ServicesConfigValid()) {
+  if (ServicesConfigValid() && Factory()) {
+    network_ = Factory()(cfg);
+  } else if (ServicesConfigValid()) {
     HouseAdNetwork::Tuning t{cfg.interstitial, cfg.rewarded, cfg.interstitialCloseAfter, cfg.rewardedCountdown};
     const std::uint64_t seed = (engine_ ? engine_->config().seed : 0) ^ 0xad5eedULL;
     auto house = std::make_unique<HouseAdNetwork>(t, seed);
@@ -124,7 +138,8 @@ UIManager* UIManagerSig::menus() {
 void UIManagerSig::InitAd() {
   if (!network_) return;
   network_->SetAppPauseWhileShown(true);
-  network_->Initialize(CurrentServicesConfig().ids().appId);
+  appId_ = CurrentServicesConfig().ids().appId;
+  network_->Initialize(appId_);
 }
 
 AdRequest UIManagerSig::CreateAdRequest() const {
@@ -148,42 +163,49 @@ std::shared_ptr<Advertisement> UIManagerSig::MakeAd(AdFormat format) {
   }
   // The network may call from any thread: each callback only posts to the main
   // queue, and the posted work finds the record again (or not, once replaced).
+  // The network may call from any thread: each callback only posts to the main
+  // queue. The post holds the record, so work for an advertisement replaced
+  // meanwhile still reaches the advertisement it was meant for.
   std::weak_ptr<Advertisement> weak = ad;
   MainThreadQueue* q = &queue_;
-  auto post = [q, weak](void (*fn)(UIManagerSig&, Advertisement&)) {
+  using Step = void (*)(UIManagerSig&, const std::shared_ptr<Advertisement>&);
+  auto post = [q, weak](Step fn) {
     return [q, weak, fn] {
-      q->Post([weak, fn] {
-        if (auto a = weak.lock())
-          if (UIManagerSig* s = UIManagerSig::Existing()) fn(*s, *a);
+      q->Post([a = weak.lock(), fn] {
+        if (UIManagerSig* s = UIManagerSig::Existing(); s && a) fn(*s, a);
       });
     };
   };
   AdListener l;
-  l.loaded = post([](UIManagerSig&, Advertisement& a) {
-    a.isLoaded = true;
-    a.state = Advertisement::State::Loaded;
+  l.loaded = post([](UIManagerSig&, const std::shared_ptr<Advertisement>& a) {
+    a->isLoaded = true;
+    a->state = Advertisement::State::Loaded;
   });
-  auto failed = post([](UIManagerSig&, Advertisement& a) {
-    a.isLoaded = false;
-    a.state = Advertisement::State::Failed;
-    engine::LogInfo(std::string(a.format == AdFormat::Rewarded ? "Rewarded ad" : "Interstitial") +
+  auto failed = post([](UIManagerSig&, const std::shared_ptr<Advertisement>& a) {
+    a->isLoaded = false;
+    a->state = Advertisement::State::Failed;
+    engine::LogInfo(std::string(a->format == AdFormat::Rewarded ? "Rewarded ad" : "Interstitial") +
                     " failed to load");
   });
   l.failedToLoad = [failed](const std::string&) { failed(); };
-  l.opened = post([](UIManagerSig&, Advertisement&) {});
-  auto earned = post([](UIManagerSig&, Advertisement& a) {
+  l.opened = post([](UIManagerSig&, const std::shared_ptr<Advertisement>&) {});
+  auto earned = post([](UIManagerSig&, const std::shared_ptr<Advertisement>& a) {
     // A handler may re-bind the event it is called from: call a copy.
-    auto handlers = a.earnedReward;
+    auto handlers = a->earnedReward;
     for (auto& [name, fn] : handlers)
       if (fn) fn();
   });
   l.earnedReward = [earned](const AdReward&) { earned(); };
-  l.closed = post([](UIManagerSig&, Advertisement& a) {
-    a.state = Advertisement::State::Closed;
-    a.isLoaded = false;
-    auto handlers = a.closed;
-    for (auto& [name, fn] : handlers)
-      if (fn) fn();
+  l.closed = post([](UIManagerSig& s, const std::shared_ptr<Advertisement>& a) {
+    a->state = Advertisement::State::Closed;
+    a->isLoaded = false;
+    // The close is acted on one drain later: a network may deliver the reward
+    // with the close or just after it, and the reward must find its handlers.
+    s.queue_.Post([a] {
+      auto handlers = a->closed;
+      for (auto& [name, fn] : handlers)
+        if (fn) fn();
+    });
   });
   ad->id = network_->Create(format, format == AdFormat::Rewarded ? CurrentServicesConfig().ids().rewardedUnitId
                                                                   : CurrentServicesConfig().ids().interstitialUnitId,
@@ -280,7 +302,12 @@ void UIManagerSig::HandleUserGetSlot() {
   }
   GameData& data = info->getDataObj();
   const std::int32_t n = data.unlockNum;
-  if (n < std::numeric_limits<std::int32_t>::max()) data.unlockNum = n + 1;
+  // Every slot already open: a count past the grid would not survive the save's check.
+  if (n >= kLockableSlots || n < 0) {
+    engine::LogWarning("HandleUserGetSlot: no locked slot left");
+    return;
+  }
+  data.unlockNum = n + 1;
   if (workshop_.UnlockSlot)
     workshop_.UnlockSlot(n);
   else

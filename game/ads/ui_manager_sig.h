@@ -8,7 +8,8 @@
 // - Every callback of the network (which may come from any thread) is queued and
 //   run on the main thread at the start of the next frame; no game state is
 //   touched before that. Handlers therefore never run inside the click that
-//   offered the advertisement.
+//   offered the advertisement. A close is acted on one frame later still, so a
+//   reward that arrives with the close, in either order, is paid.
 // - Earned-reward handlers are bound by name ("UIManagerSig.HandleUserEarnedReward"
 //   is the default, which wins the mission). RouteReward re-binds for an offer:
 //   remove the default and the offer's own name, add the offer's handler. The
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,7 @@
 #include "engine/scene/handle.h"
 #include "game/ads/ad_network.h"
 #include "game/ads/main_thread_queue.h"
+#include "game/ads/services_config.h"
 #include "game/core/partical_set.h"
 
 namespace engine {
@@ -73,6 +76,10 @@ class UIManagerSig {
   static UIManagerSig& Instance();
   static UIManagerSig* Existing();
   static void ResetForTests();
+  // The network a new service starts with: the house network unless a factory is
+  // set (a phone build's mobile network, a test's fake). Nullptr: no network.
+  using NetworkFactory = std::function<std::unique_ptr<AdNetwork>(const ServicesConfig&)>;
+  static void SetNetworkFactory(NetworkFactory factory);
   ~UIManagerSig();
   UIManagerSig(const UIManagerSig&) = delete;
   UIManagerSig& operator=(const UIManagerSig&) = delete;
@@ -123,6 +130,8 @@ class UIManagerSig {
   int rewardedCreated = 0;
   int interstitialsRequested = 0;
   const AdRequest* lastRequest() const { return lastRequest_ ? &*lastRequest_ : nullptr; }
+  // The application identifier the network was started with.
+  const std::string& appId() const { return appId_; }
 
   // The "ads" snapshot section.
   nlohmann::json Snapshot() const;
@@ -141,6 +150,7 @@ class UIManagerSig {
   std::shared_ptr<Advertisement> interstitial;
   std::shared_ptr<Advertisement> rewardedAd;
   std::optional<AdRequest> lastRequest_;
+  std::string appId_;
   WorkshopHooks workshop_;
   engine::Engine* engine_ = nullptr;
   int frameListener_ = 0;

@@ -62,7 +62,7 @@ void LabelComponent::Write(const std::string& text) {
   if (engine::ui::Text* t = label(); t && t->text != text) t->text = text;
 }
 
-void MoneySubscriber::Start() {
+void MoneySubscriber::Awake() {
   GameManagerSig& gm = GameManagerSig::Instance();
   gm.MoneyChangeEvent.Add(this, [this] { OnMoneyChange(); });
   gm.SetMyMoney(engine::Engine::Current()->settings().GetInt(kMyMoneyKey, 0));

@@ -11,8 +11,10 @@
 //   WinCashSubscriber     OnWinCash() called by the scene: "+" + ShortCash of the Reward
 //
 // Promises:
-// - MoneySubscriber subscribes once before its first frame, then assigns MyMoney
-//   from the stored "MyMoney" (0 when missing), which fills every money label.
+// - MoneySubscriber subscribes once before its first frame (at its creation, so a
+//   label on a menu that is hidden at start follows the money from the start), then
+//   assigns MyMoney from the stored "MyMoney" (0 when missing), which fills every
+//   money label.
 //   The level labels subscribe each time they are enabled, removing first, so a
 //   second enabling never subscribes twice. None leaves on disable (a hidden label
 //   keeps following the state); all leave when destroyed.
@@ -48,7 +50,7 @@ class LabelComponent : public engine::Component {
 
 class MoneySubscriber : public LabelComponent {
  public:
-  void Start() override;
+  void Awake() override;
   void OnDestroy() override;
   void OnMoneyChange();
 };

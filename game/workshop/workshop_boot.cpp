@@ -131,7 +131,8 @@ json WorkshopSection() {
 
 json UiSection() {
   engine::Engine* e = engine::Engine::Current();
-  json j{{"buttons", e ? engine::ui::ListButtons(e->world()) : json::array()}};
+  json j{{"buttons", e ? engine::ui::ListButtons(e->world()) : json::array()},
+         {"labels", e ? engine::ui::ListLabels(e->world()) : json::object()}};
   Element* el = Element::_Instance;
   if (!el || !Shown(el->gameObject())) return j;
   json slots = json::array(), guns = json::array();
@@ -157,7 +158,7 @@ json UiSection() {
 
 void InstallWorkshopSections() {
   engine::automation::RegisterSection("workshop", WorkshopSection);
-  // Replaces the toolkit's "ui" section with the same button list plus the grid's rectangles.
+  // Replaces the toolkit's "ui" section with the same buttons and labels plus the grid's rectangles.
   engine::automation::RegisterSection("ui", UiSection);
 }
 

@@ -54,7 +54,7 @@ def design(name, accent, title, line, pictures):
     return node(name, [rect((820, 900), (0, 60))], [
         node("Glow", [rect((700, 700), (0, 170)), image(accent + "33", "Circle")]),
         node("Pictures", [rect((820, 520), (0, 170))], pictures),
-        node("Title", [rect((800, 110), (0, -210)), text(title, 66, accent)]),
+        node("Title", [rect((840, 110), (0, -210)), text(title, 60, accent)]),
         node("Line", [rect((760, 200), (0, -350)), text(line, 40, "#dfe6ef")]),
     ], active=False)
 
@@ -81,7 +81,7 @@ designs = [
 prefab = node("HouseAd", [
     rect(None, stretch=True),
     {"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 1000,
-     "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920]},
+     "uiScaleMode": "ScaleWithScreenSize", "screenMatchMode": "Expand", "referenceResolution": [1080, 1920]},
     {"type": "GraphicRaycaster"},
     {"type": "HouseAdControls"},
 ], [

@@ -116,7 +116,14 @@ UIManagerSig::UIManagerSig() {
   } else {
     engine::LogError("ads: no advertising network (the services configuration failed its check)");
   }
-  if (engine_) frameListener_ = engine_->AddFrameStartListener([this] { Pump(); });
+  if (engine_) {
+    frameListener_ = engine_->AddFrameStartListener([this] { Pump(); });
+    // Coming back from the background sets the time scale (the social service's
+    // visibility callback); an advert still up keeps the game still.
+    pauseListener_ = engine_->AddPauseListener([this](bool appPaused) {
+      if (!appPaused) KeepStill();
+    });
+  }
   InitAd();
   menus();
   gamemana = Director::OfMainCamera();
@@ -124,7 +131,10 @@ UIManagerSig::UIManagerSig() {
 
 UIManagerSig::~UIManagerSig() {
   // The engine may already be gone (tests boot several in one process).
-  if (engine_ && engine::Engine::Current() == engine_ && frameListener_) engine_->RemoveFrameStartListener(frameListener_);
+  if (engine_ && engine::Engine::Current() == engine_) {
+    if (frameListener_) engine_->RemoveFrameStartListener(frameListener_);
+    if (pauseListener_) engine_->RemovePauseListener(pauseListener_);
+  }
   network_.reset();
 }
 
@@ -346,14 +356,19 @@ void UIManagerSig::SetAppPaused(bool paused) {
   }
 }
 
-void UIManagerSig::Pump() {
+void UIManagerSig::KeepStill() {
   engine::Engine* eng = engine::Engine::Current();
-  if (network_) network_->Poll(eng ? eng->time().unscaledTime : 0.0);
-  // Whatever set the time scale meanwhile (the app coming back) is what the close restores.
+  // Whatever set the time scale meanwhile is what the close will restore.
   if (paused_ && eng && eng->time().timeScale != 0) {
     savedTimeScale_ = eng->time().timeScale;
     eng->time().timeScale = 0;
   }
+}
+
+void UIManagerSig::Pump() {
+  engine::Engine* eng = engine::Engine::Current();
+  if (network_) network_->Poll(eng ? eng->time().unscaledTime : 0.0);
+  KeepStill();
   queue_.Drain();
 }
 

@@ -141,6 +141,7 @@ class UIManagerSig {
   std::shared_ptr<Advertisement> MakeAd(AdFormat format);
   void LoadAd(Advertisement& ad);
   void SetAppPaused(bool paused);
+  void KeepStill();
   UIManager* menus();
 
   // Declared before the network, so the worker is stopped before the queue goes.
@@ -154,6 +155,7 @@ class UIManagerSig {
   WorkshopHooks workshop_;
   engine::Engine* engine_ = nullptr;
   int frameListener_ = 0;
+  int pauseListener_ = 0;
   int serial_ = 0;
   float savedTimeScale_ = 1;
   bool paused_ = false;

@@ -11,6 +11,9 @@
 #include "engine/root/engine.h"
 #include "engine/ui/ui_automation.h"
 #include "game/ads/house_ad_network.h"
+#include "game/ads/ui_manager_sig.h"
+#include "game/audio/sound_manager.h"
+#include "game/core/game_manager_sig.h"
 #include "support/game_harness.h"
 
 namespace game {
@@ -193,6 +196,50 @@ TEST_F(HouseAdTest, ADestroyedAdvertSendsNothingMore) {
   Run(1.0);
   EXPECT_TRUE(events.Take().empty());
   EXPECT_FALSE(net->IsLoaded(id));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The real service and network in the start scene: the game stands still and is
+// silent while an advert is up, whatever sets the time scale meanwhile.
+TEST(HouseAdPause, TheGameStandsStillAndIsSilentWhileAnAdvertIsUp) {
+  sftest::GameHarness h;
+  ASSERT_TRUE(h.LoadScene("StartMenu"));
+  UIManagerSig& ads = UIManagerSig::Instance();
+  ASSERT_TRUE(h.StepUntil([&] { return ads.RewardedLoaded(); }));
+  SoundManager* sm = SoundManager::Instance();
+  ASSERT_NE(sm, nullptr);
+  auto muted = [&] { return sm->EnvAudioSource->mute && sm->UIAudioSource->mute; };
+  ASSERT_FALSE(muted());
+
+  ads.RouteReward("Test.Reward", [] {});
+  ads.ShowRewardedAd();
+  EXPECT_TRUE(ads.AdShowing());
+  EXPECT_EQ(h.engine().time().timeScale, 0.0f);
+  EXPECT_TRUE(muted());
+  const double gameTime = h.engine().time().time;
+  // The app goes to the background and comes back meanwhile: the social service's
+  // visibility callback sets the time scale to 1 on the way back.
+  h.engine().SetPaused(true);
+  h.engine().SetPaused(false);
+  EXPECT_TRUE(h.Logged("social service: game shown"));
+  h.Step(30);
+  EXPECT_EQ(h.engine().time().timeScale, 0.0f);
+  EXPECT_EQ(h.engine().time().time, gameTime);
+  ads.CloseShownAdForTests();
+  EXPECT_EQ(h.engine().time().timeScale, 1.0f);
+  EXPECT_FALSE(muted());
+
+  // The player's own mute outlasts the advert.
+  ASSERT_TRUE(h.StepUntil([&] { return ads.RewardedLoaded(); }));
+  GameManagerSig::Instance().SetIsMute(true);
+  ads.ShowRewardedAd();
+  ads.CloseShownAdForTests();
+  EXPECT_TRUE(muted());
 }
 
 }  // namespace

@@ -20,9 +20,11 @@
 #include "game/ads/ui_manager_sig.h"
 #include "game/core/game_manager_sig.h"
 #include "game/core/game_process_machine.h"
+#include "game/director/game_mana.h"
 #include "game/sniper/operation_fsm.h"
 #include "game/sniper/shooter.h"
 #include "game/ui/ui_manager.h"
+#include "game/workshop/game_information.h"
 
 namespace app {
 namespace {
@@ -55,6 +57,12 @@ GAMEPROCESSSTATE GameState() {
   return gm ? gm->CurrentState() : GAMEPROCESSSTATE::NULL_;
 }
 
+// The best gun ever merged: the damage of every shot.
+int BestGun() {
+  game::GameInformation* info = game::GameInformation::_Instance;
+  return info ? info->getDataObj().maxLevelGun : 1;
+}
+
 bool IsProp(engine::Object* o) { return o && o->GetComponent<game::ObjBShooted>(); }
 
 // Whether `hit` belongs to `target` (the ray reports the body's object).
@@ -79,12 +87,15 @@ std::optional<std::pair<int, int>> ParseMissionRange(const std::string& text) {
 }
 
 Autoplay::Autoplay(AutoplayOptions options, DumpFn dump, std::ostream& out)
-    : opt_(std::move(options)), dump_(std::move(dump)), out_(out) {}
+    : opt_(std::move(options)), dump_(std::move(dump)), out_(out) {
+  if (opt_.campaign) book_ = std::make_unique<CampaignBook>(out_);
+}
 Autoplay::~Autoplay() = default;
 
 int Autoplay::exitCode() const {
   if (!opt_.missions) return failed_ ? 1 : 0;
   if (failed_ || static_cast<int>(results_.size()) != opt_.last - opt_.first + 1) return 1;
+  if (book_ && !comingSoon_) return 1;
   for (auto& r : results_)
     if (!r.won) return 1;
   return 0;
@@ -164,6 +175,7 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
         return;
       }
       workshop_.reset();
+      if (book_) book_->WorkshopSeconds(now - workshopSince_);
       if (!opt_.missions) {
         finished_ = true;
         phase_ = Phase::Done;
@@ -182,16 +194,16 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
         if (now - phaseSince_ > 20) Fail("no main menu after mission " + std::to_string(mission_ - 1));
         return;
       }
-      workshop_ = std::make_unique<WorkshopPlay>(WorkshopGoal{}, out_);
+      // The campaign plays until the coming mission's gun is there; otherwise the money is spent.
+      workshop_ = std::make_unique<WorkshopPlay>(WorkshopGoal{book_ ? CampaignGun(mission_) : 0}, out_);
+      workshopSince_ = now;
       phase_ = Phase::Workshop;
       return;
     case Phase::Loading: {
       const std::string scene = "Level" + std::to_string(mission_);
       if (state == GAMEPROCESSSTATE::GAMING && eng.world().activeSceneName() == scene) {
         // A loading bar may start play by itself.
-        phase_ = Phase::Playing;
-        playStart_ = phaseSince_ = now;
-        Picture("start");
+        BeginPlay(now);
         return;
       }
       if (state != GAMEPROCESSSTATE::MENUING || eng.world().activeSceneName() != scene ||
@@ -207,9 +219,7 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
     }
     case Phase::Starting:
       if (state == GAMEPROCESSSTATE::GAMING) {
-        phase_ = Phase::Playing;
-        playStart_ = phaseSince_ = now;
-        Picture("start");
+        BeginPlay(now);
       } else if (now - phaseSince_ > 10) {
         Fail("mission " + std::to_string(mission_) + " did not start after the play control");
       }
@@ -256,6 +266,22 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
         return;
       }
       if (now - phaseSince_ < kMenuPause) return;
+      if (book_ && mission_ >= opt_.last) {
+        // The last mission won: next leads home, where start should only show the notice.
+        Press("OnClickNextLevel");
+        phase_ = Phase::Ending;
+        phaseSince_ = now;
+        return;
+      }
+      if (book_ && CampaignGun(mission_ + 1) > BestGun() && CanPress("OnClickToMainMenuAD")) {
+        // Home and into the workshop for the gun the coming mission needs.
+        Press("OnClickToMainMenuAD");
+        ++mission_;
+        shots_ = 0;
+        phase_ = Phase::Returning;
+        phaseSince_ = now;
+        return;
+      }
       if (opt_.workshopBetween && CanPress("OnClickToMainMenuAD")) {
         // Home, the workshop to spend the mission's cash, then the start control.
         Press("OnClickToMainMenuAD");
@@ -272,9 +298,39 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
       phaseSince_ = now;
       return;
     }
+    case Phase::Ending:
+      if (state != GAMEPROCESSSTATE::MENUING || !MenuVisible(game::MenuType::MAINMENU) || !CanPress("OnClickStart")) {
+        if (now - phaseSince_ > 20) Fail("no main menu after the last mission");
+        return;
+      }
+      if (now - phaseSince_ < kMenuPause) return;
+      Press("OnClickStart");
+      phase_ = Phase::Notice;
+      phaseSince_ = now;
+      return;
+    case Phase::Notice: {
+      game::GameMana* director = game::GameMana::OfMainCamera();
+      const nlohmann::json alpha = director ? director->ComingSoonAlphas() : nlohmann::json();
+      comingSoon_ = alpha.is_object() && alpha["image"].is_number() && alpha["image"].get<double>() > 0;
+      if (!comingSoon_ && now - phaseSince_ < 1.0) return;
+      game::GameManagerSig* gm = game::GameManagerSig::Existing();
+      book_->Summary(comingSoon_, gm ? gm->MyMoney() : 0);
+      dump_("campaign-end");
+      finished_ = true;
+      phase_ = Phase::Done;
+      return;
+    }
     case Phase::Done:
       return;
   }
+}
+
+void Autoplay::BeginPlay(double now) {
+  phase_ = Phase::Playing;
+  playStart_ = phaseSince_ = now;
+  Picture("start");
+  if (book_)
+    if (game::GameManagerSig* gm = game::GameManagerSig::Existing()) book_->PlayBegins(gm->MyMoney());
 }
 
 void Autoplay::StartMission(engine::Engine& eng) {
@@ -304,7 +360,13 @@ void Autoplay::Finish(bool won, const std::string& note) {
   out_ << "mission " << mission_ << ": " << (won ? "won" : "lost") << ", " << Plural(shots_, "shot") << ", " << secs
        << " s" << (note.empty() ? "" : " (" + note + ")") << "\n"
        << std::flush;
-  if (!won || mission_ >= opt_.last) {
+  if (book_) {
+    game::GameManagerSig* gm = game::GameManagerSig::Existing();
+    book_->Line(mission_, won, shots_, BestGun(), gm ? gm->MyMoney() : 0);
+    if (!won) book_->Summary(false, gm ? gm->MyMoney() : 0);
+  }
+  // The campaign goes on after its last win, to the start control's notice.
+  if (!won || (mission_ >= opt_.last && !book_)) {
     finished_ = true;
     phase_ = Phase::Done;
   }

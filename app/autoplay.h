@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_campaign.h"
 #include "app/autoplay_workshop.h"
 #include "engine/scene/math.h"
 
@@ -52,6 +53,10 @@ struct AutoplayOptions {
   int workshopUntil = 0;
   bool workshopBetween = false;
   bool missions = true;
+  // --campaign: missions 1..16 from a fresh install, the workshop before a mission
+  // whose one-shot gun (CampaignGun) the best merged gun does not reach yet; after
+  // the sixteenth the start control once more, which must show the coming-soon notice.
+  bool campaign = false;
 };
 
 // "3" or "1-4"; nullopt when malformed or out of 1..16.
@@ -84,7 +89,7 @@ class Autoplay {
   int advertsClosed() const { return advertsClosed_; }
 
  private:
-  enum class Phase { Boot, Loading, Starting, Playing, Decided, Returning, Workshop, Done };
+  enum class Phase { Boot, Loading, Starting, Playing, Decided, Returning, Workshop, Ending, Notice, Done };
   enum class Aim { None, Watching, Gliding, Steering, Cancelling, Fired };
 
   struct Target {
@@ -105,6 +110,7 @@ class Autoplay {
   void Finish(bool won, const std::string& note);
   void Fail(const std::string& why);
   void Picture(const std::string& what);
+  void BeginPlay(double now);
 
   AutoplayOptions opt_;
   DumpFn dump_;
@@ -136,6 +142,9 @@ class Autoplay {
   std::vector<MissionResult> results_;
   std::unique_ptr<WorkshopPlay> workshop_;
   bool workshopFirstDone_ = false;
+  std::unique_ptr<CampaignBook> book_;
+  double workshopSince_ = 0;
+  bool comingSoon_ = false;
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/autoplay.h"
+#include "game/core/game_manager_sig.h"
 #include "app/boot.h"
 #include "app/clock_flag.h"
 #include "app/presenter.h"
@@ -52,6 +53,7 @@ struct Options {
   std::string plan;
   int workshopUntil = 0;
   bool workshopBetween = false;
+  bool campaign = false;
   std::string clock;
   double adFill = -1;     // negative: the configuration's
   double adLatency = -1;
@@ -157,6 +159,15 @@ class Runner {
         return 2;
       }
       AutoplayOptions ao;
+      if (opt_.campaign) {
+        if (opt_.missionsGiven || opt_.workshopUntil > 0 || opt_.workshopBetween) {
+          std::cerr << "--campaign plays missions 1-16 with its own workshop visits: no --missions, "
+                       "--workshop-until or --workshop with it\n";
+          return 2;
+        }
+        range = std::make_pair(1, game::kMissionCount);
+        ao.campaign = true;
+      }
       ao.workshopUntil = opt_.workshopUntil;
       ao.workshopBetween = opt_.workshopBetween;
       ao.missions = opt_.missionsGiven || opt_.workshopUntil <= 0;
@@ -353,6 +364,9 @@ int RunLauncher(int argc, char** argv) {
                  "--autoplay first plays the workshop until its best gun reaches level L (alone without --missions)")
       ->check(CLI::Range(1, 20));
   cli.add_flag("--workshop", o.workshopBetween, "--autoplay spends its money in the workshop between missions");
+  cli.add_flag("--campaign", o.campaign,
+               "--autoplay plays a fresh install to the end: missions 1-16, the workshop when a mission needs a "
+               "better gun; exit 0 only if all are won and start then shows the coming-soon notice");
   cli.add_option("--clock", o.clock, "Start the local clock at YYYY-MM-DDTHH:MM:SS (then it runs with the game)");
   cli.add_option("--autoplay-plan", o.plan,
                  "QA: what --autoplay shoots first, comma-separated: actor or prop names, miss, wait:SECONDS");
@@ -373,6 +387,10 @@ int RunLauncher(int argc, char** argv) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
     cli.exit(e);
+    return 2;
+  }
+  if (o.campaign && !o.autoplay) {
+    std::cerr << "--campaign is a way for --autoplay to play: give both\n";
     return 2;
   }
   o.sizeGiven = widthOpt->count() > 0 || heightOpt->count() > 0;

@@ -1,0 +1,96 @@
+// The whole game from a fresh install: the autoplay bot plays the sixteen missions
+// in order, visiting the workshop only when the coming mission needs a better gun,
+// and the start control ends on the coming-soon notice.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "tests/flows/launcher_run.h"
+
+namespace flows {
+namespace {
+
+using nlohmann::json;
+
+struct Line {
+  int mission = 0, shots = 0, gun = 0, before = 0, after = 0;
+  bool won = false;
+  double workshop = 0;
+};
+
+std::vector<Line> Lines(const std::string& out) {
+  static const std::regex re(
+      R"(campaign: mission (\d+) (won|lost), (\d+) shots?, gun (\d+), money (-?\d+) -> (-?\d+), workshop ([0-9.]+) s)");
+  std::vector<Line> lines;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    lines.push_back({std::stoi(m[1]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6]),
+                     m[2] == "won", std::stod(m[7])});
+  }
+  return lines;
+}
+
+json Tips() {
+  std::ifstream in(std::string(SF_SOURCE_DIR) + "/assets/resources/MissionTips.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return json::parse(text.str());
+}
+
+TEST(CampaignFlow, AFreshInstallIsPlayedToTheEndAndTheMoneyAddsUp) {
+  GameRun run;
+  ASSERT_EQ(run.Launch({}, {}, {"--autoplay", "--campaign"}), 0) << run.output();
+  const std::vector<Line> lines = Lines(run.output());
+  ASSERT_EQ(lines.size(), 16u) << run.output();
+  const json tips = Tips();
+  int money = 0, bestGun = 1, visits = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Line& l = lines[i];
+    SCOPED_TRACE(l.mission);
+    EXPECT_EQ(l.mission, static_cast<int>(i) + 1) << "in order";
+    EXPECT_TRUE(l.won);
+    EXPECT_EQ(l.after - l.before, tips["Level" + std::to_string(l.mission)]["Reward"].get<int>());
+    // Only the workshop spends: what it took is the gap from the last line.
+    EXPECT_LE(l.before, money);
+    EXPECT_GE(l.gun, bestGun) << "the best merged gun never drops";
+    // A visit exactly when the gun went up, and never otherwise.
+    EXPECT_EQ(l.workshop > 0, l.gun > bestGun) << run.output();
+    EXPECT_EQ(l.before < money, l.gun > bestGun);
+    visits += l.gun > bestGun;
+    // The bot's gun table is the scenes' curve: one hit a target, as many shots as targets.
+    const json& shot = run.dump("mission-" + std::to_string(l.mission) + "-shot-1");
+    EXPECT_EQ(l.shots, static_cast<int>(shot["mission"]["targets"].size()));
+    EXPECT_EQ(run.dump("mission-" + std::to_string(l.mission))["game"]["state"], "GAMEWIN");
+    money = l.after;
+    bestGun = l.gun;
+  }
+  EXPECT_EQ(bestGun, 7);
+  EXPECT_GE(visits, 5);
+  const json& end = run.dump("campaign-end");
+  EXPECT_EQ(end["settings"]["MyMaxLevel"], 17);
+  EXPECT_EQ(end["game"]["MyMoney"], money);
+  EXPECT_EQ(end["settings"]["MyMoney"], money);
+  EXPECT_EQ(end["workshop"]["maxLevelGun"], 7);
+  EXPECT_GT(end["game"]["comingSoon"]["image"].get<double>(), 0) << "start shows the notice";
+  EXPECT_EQ(end["scene"], "StartMenu");
+  EXPECT_NE(run.output().find("campaign: 16 of 16 won"), std::string::npos) << run.output();
+  EXPECT_NE(run.output().find("coming soon shown"), std::string::npos);
+}
+
+TEST(CampaignFlow, OnlyAFreshInstallAndOnlyWithTheAutoplayBot) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--campaign"}, {"--autoplay", "--campaign", "--workshop-until", "3"},
+        {"--autoplay", "--campaign", "--missions", "1-4"}, {"--autoplay", "--campaign", "--workshop"}}) {
+    GameRun run;
+    EXPECT_EQ(run.Launch({}, {}, args), 2) << args.back();
+  }
+  GameRun played;
+  EXPECT_EQ(played.Launch({}, {{"MyMaxLevel", 5}}, {"--autoplay", "--campaign"}), 1);
+  EXPECT_NE(played.output().find("--pref MyMaxLevel=1"), std::string::npos) << played.output();
+}
+
+}  // namespace
+}  // namespace flows

@@ -32,7 +32,7 @@ namespace app {
 
 struct WorkshopGoal {
   int untilLevel = 0;     // 0: spend the money, then leave
-  double timeout = 3600;  // simulated seconds in the workshop before giving up
+  double timeout = 6 * 3600;  // simulated seconds in the workshop before giving up
 };
 
 class WorkshopPlay {

@@ -11,6 +11,13 @@
 namespace engine::ui {
 
 namespace {
+std::vector<std::pair<std::string, std::function<nlohmann::json()>>>& Parts() {
+  static std::vector<std::pair<std::string, std::function<nlohmann::json()>>> parts;
+  return parts;
+}
+}  // namespace
+
+namespace {
 std::vector<Button*> ActiveButtons(World& world) {
   std::vector<Button*> all = world.FindObjectsOfType<Button>();
   std::erase_if(all, [](Button* b) { return !b->enabled(); });
@@ -97,8 +104,17 @@ void InstallUiAutomation() {
   automation::RegisterSection("ui", [] {
     Engine* e = Engine::Current();
     if (!e) return nlohmann::json{{"buttons", nlohmann::json::array()}, {"labels", nlohmann::json::object()}};
-    return nlohmann::json{{"buttons", ListButtons(e->world())}, {"labels", ListLabels(e->world())}};
+    nlohmann::json j{{"buttons", ListButtons(e->world())}, {"labels", ListLabels(e->world())}};
+    for (auto& [name, part] : Parts())
+      if (nlohmann::json more = part(); !more.is_null()) j[name] = std::move(more);
+    return j;
   });
+}
+
+void SetUiSnapshotPart(const std::string& name, std::function<nlohmann::json()> part) {
+  auto& parts = Parts();
+  std::erase_if(parts, [&](const auto& p) { return p.first == name; });
+  if (part) parts.emplace_back(name, std::move(part));
 }
 
 }  // namespace engine::ui

@@ -13,6 +13,7 @@
 //   click it the way a player does. Whatever is on top there takes the click.
 // - InstallUiAutomation wires both into engine::automation (the launcher's UI
 //   hooks, and a "ui" snapshot section holding "buttons" and "labels").
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,5 +29,8 @@ std::optional<Vec2> ClickPointOf(World& world, const std::string& path, std::str
 // The path of the first active, interactable button bound to `handler`.
 std::optional<std::string> ButtonBoundTo(World& world, const std::string& handler);
 void InstallUiAutomation();
+// A member `name` of the "ui" section, filled by `part` at each snapshot (a null
+// result leaves it out); the same name again replaces it, an empty part removes it.
+void SetUiSnapshotPart(const std::string& name, std::function<nlohmann::json()> part);
 
 }  // namespace engine::ui

@@ -7,6 +7,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 #include "engine/root/engine.h"
+#include "game/ads/ui_manager_sig.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager_sig.h"
 #include "game/ui/ui_manager.h"
@@ -151,9 +152,11 @@ void UIManager::GetAndSetCurTime() {
 
 void UIManager::GetMoreOffline() {
   ButtonSound();
-  OfferRewarded([self = engine::Handle<UIManager>(this)] {
+  engine::Handle<UIManager> self(this);
+  UIManagerSig::Instance().RouteReward("UIManager.HandleUserOfflineReward", [self] {
     if (self) self->HandleUserOfflineReward();
   });
+  OnClickRewardedAd();
 }
 
 void UIManager::HandleUserOfflineReward() {

@@ -8,6 +8,7 @@
 #include "engine/platform/random.h"
 #include "engine/root/engine.h"
 #include "engine/ui/image.h"
+#include "game/ads/ui_manager_sig.h"
 #include "game/audio/sound_manager.h"
 #include "game/workshop/game_information.h"
 #include "game/workshop/utility_coin.h"
@@ -52,10 +53,21 @@ GameManager* Marker() { return GameManager::_Instance; }
 
 // --- lifetime -----------------------------------------------------------------
 
-void Element::Awake() { _Instance = this; }
+void Element::Awake() {
+  _Instance = this;
+  // The rewards of the gift and slot offers arrive through the ad service.
+  engine::Handle<Element> me(this);
+  UIManagerSig::Instance().SetWorkshopHooks({[me](int n) {
+                                               if (me) me->UnlockSlot(n);
+                                             },
+                                             [me] {
+                                               if (me) me->WatchAdsGetGun();
+                                             }});
+}
 
 void Element::OnDestroy() {
   if (_Instance == this) _Instance = nullptr;
+  if (UIManagerSig* ads = UIManagerSig::Existing()) ads->SetWorkshopHooks({});
 }
 
 void Element::OnEnable() {
@@ -100,7 +112,7 @@ void Element::StopTransient() {
     if (engine::Object* fx = NewGunEffect.get()) fx->SetActive(false);
     if (engine::Object* show = ShowGun.get()) show->SetActive(true);
   }
-  bob_.Kill();
+  bobStart_ = -1;
 }
 
 void Element::Start() {
@@ -369,14 +381,30 @@ void Element::JustShowMaxLevelGun() {
 // --- showcase ---------------------------------------------------------------------
 
 void Element::ShowGunAnima() {
+  // Up to 380 in 2 s, then down to 300 in 2 s (run in Update: no tween to make).
   engine::Object* show = ShowGun.get();
   if (!show) return;
-  bob_.Kill();
-  engine::Transform& t = show->transform();
-  bob_ = engine::Engine::Current()->tweens().LocalMoveY(t, 380, 2).OnComplete([this, h = engine::Handle<Element>(this)] {
-    if (!h || !ShowGun) return;
-    bob_ = engine::Engine::Current()->tweens().LocalMoveY(ShowGun->transform(), 300, 2);
-  });
+  bobFrom_ = show->transform().localPosition().y;
+  bobStart_ = engine::Engine::Current()->time().time;
+}
+
+void Element::Update() {
+  if (bobStart_ < 0) return;
+  engine::Object* show = ShowGun.get();
+  if (!show) return;
+  const float t = static_cast<float>(engine::Engine::Current()->time().time - bobStart_);
+  float y;
+  if (t < kBobHalf) {
+    y = bobFrom_ + (kBobTop - bobFrom_) * engine::EaseValue(engine::Ease::OutQuad, t / kBobHalf);
+  } else if (t < 2 * kBobHalf) {
+    y = kBobTop + (kBobBottom - kBobTop) * engine::EaseValue(engine::Ease::OutQuad, (t - kBobHalf) / kBobHalf);
+  } else {
+    y = kBobBottom;
+    bobStart_ = -1;
+  }
+  engine::Transform& tr = show->transform();
+  const engine::Vec3 p = tr.localPosition();
+  tr.SetLocalPosition({p.x, y, p.z});
 }
 
 void Element::ShowNewGunAnima(int Type) {
@@ -492,7 +520,7 @@ void Element::OnClickGiftClose() {
   if (Gift_Frame) Gift_Frame->SetActive(false);
 }
 
-void Element::WatchAdsForGift() { RequestGiftAd(); }
+void Element::WatchAdsForGift() { UIManagerSig::Instance().OnRewardGiftAd(); }
 
 void Element::WatchAdsGetGun() {
   ChooseGunLevel();
@@ -506,7 +534,7 @@ void Element::WatchAdsGetGun() {
 void Element::LockMapEvent(int /*num*/) {
   // Whichever overlay is tapped, the reward opens the next locked slot in order.
   UISound(SOUNDTYPE::BUTTON);
-  RequestSlotAd();
+  UIManagerSig::Instance().OnUnLockSlotAd();
 }
 
 void Element::UnlockSlot(int num) {

@@ -102,6 +102,7 @@ class Element : public engine::Component {
   void Start() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void Update() override;
 
   // The grid.
   int TopLevel() const { return static_cast<int>(Gen_Type.size()); }
@@ -152,7 +153,10 @@ class Element : public engine::Component {
  private:
   void StartSchedules(bool first);
   void StopTransient();
-  engine::Tween bob_;
+  // The showcase bob: from its place to kBobTop, then to kBobBottom, kBobHalf seconds each.
+  static constexpr float kBobTop = 380, kBobBottom = 300, kBobHalf = 2;
+  double bobStart_ = -1;
+  float bobFrom_ = 0;
   engine::Tween slideLeft_, slideRight_;
   engine::SequenceHandle rateTick_, bobTick_;
 };

@@ -1,5 +1,7 @@
 #include "game/workshop/mouse_drag.h"
 
+#include <cstdio>
+
 #include "engine/platform/log.h"
 #include "engine/scene/camera.h"
 #include "engine/root/engine.h"
@@ -40,7 +42,7 @@ void MouseDrag::OnDisable() {
   dragging_ = false;
   StopCoroutine(earnTick_);
   earnTick_ = {};
-  earn_.Kill();
+  earnStart_ = -1;
   if (engine::Object* t = text_Earn.get()) {
     t->transform().SetLocalPosition({0, 0, 0});
     t->SetActive(false);
@@ -177,14 +179,29 @@ void MouseDrag::EarnMove() {
   engine::Object* t = text_Earn.get();
   if (!t) return;
   t->SetActive(true);
-  if (auto* label = t->GetComponent<engine::ui::Text>()) label->text = std::string("+").append(GunLevel ? GunLevel->text : std::string());
-  earn_.Kill();
-  engine::Handle<engine::Object> h(t);
-  earn_ = engine::Engine::Current()->tweens().LocalMoveY(t->transform(), 40, 1).OnComplete([h] {
-    if (!h) return;
-    h->transform().SetLocalPosition({0, 0, 0});
-    h->SetActive(false);
-  });
+  if (auto* label = t->GetComponent<engine::ui::Text>()) {
+    char plus[24];
+    std::snprintf(plus, sizeof plus, "+%s", GunLevel ? GunLevel->text.c_str() : "");
+    if (label->text != plus) label->text = plus;
+  }
+  t->transform().SetLocalPosition({0, 0, 0});
+  earnStart_ = engine::Engine::Current()->time().time;
+}
+
+void MouseDrag::Update() {
+  // The rise of the "+" text, eased out over a second, without a tween to make.
+  if (earnStart_ < 0) return;
+  engine::Object* t = text_Earn.get();
+  const float f = static_cast<float>(engine::Engine::Current()->time().time - earnStart_) / kEarnSeconds;
+  if (!t || f >= 1) {
+    earnStart_ = -1;
+    if (t) {
+      t->transform().SetLocalPosition({0, 0, 0});
+      t->SetActive(false);
+    }
+    return;
+  }
+  t->transform().SetLocalPosition({0, kEarnRise * engine::EaseValue(engine::Ease::OutQuad, f), 0});
 }
 
 }  // namespace game

@@ -57,6 +57,8 @@ class MouseDrag : public engine::Component,
   bool SellGun(const std::vector<engine::ui::RaycastResult>& RayResults);
   void JudgeGunBeyondPos(float X_MaxPos, float X_MinPos, float Y_MaxPos, float Y_MinPos);
   void EarnMove();
+  void Update() override;
+  static constexpr float kEarnRise = 40, kEarnSeconds = 1;
 
   bool dragging() const { return dragging_; }
 
@@ -68,7 +70,7 @@ class MouseDrag : public engine::Component,
   bool dragging_ = false;
   bool sold_ = false;
   size_t siblingIndex_ = 0;
-  engine::Tween earn_;
+  double earnStart_ = -1;  // game time the "+" text began to rise; -1: at rest
   engine::SequenceHandle earnTick_;
 };
 

@@ -129,37 +129,38 @@ json WorkshopSection() {
   return j;
 }
 
-json UiSection() {
-  engine::Engine* e = engine::Engine::Current();
-  json j{{"buttons", e ? engine::ui::ListButtons(e->world()) : json::array()},
-         {"labels", e ? engine::ui::ListLabels(e->world()) : json::object()}};
+// The grid's rectangles, for scripted drags; null while the workshop is hidden.
+json GridRects(const char* which) {
   Element* el = Element::_Instance;
-  if (!el || !Shown(el->gameObject())) return j;
-  json slots = json::array(), guns = json::array();
+  if (!el || !Shown(el->gameObject())) return nullptr;
+  const std::string part = which;
+  if (part == "bin") return RectOf(el->gameObject()->FindChild("But_Recycle"));
+  json list = json::array();
   for (int k = 0; k < 16; ++k) {
     engine::Object* slot = el->Slot(k);
-    slots.push_back({{"index", k}, {"rect", RectOf(slot)}});
+    if (part == "slots") {
+      list.push_back({{"index", k}, {"rect", RectOf(slot)}});
+      continue;
+    }
     if (!slot) continue;
     for (size_t c = 0; c < slot->childCount(); ++c) {
       engine::Object* gun = slot->GetChild(c);
       engine::Object* drag = gun->FindChild("DragGun");
-      guns.push_back({{"slot", k},
+      list.push_back({{"slot", k},
                       {"level", el->Element_Array[k / 4][k % 4]},
                       {"rect", RectOf(drag ? drag : gun)},
                       {"marker", RectOf(gun->Find("Image/Max_text"))}});
     }
   }
-  j["slots"] = slots;
-  j["guns"] = guns;
-  j["bin"] = RectOf(el->gameObject()->FindChild("But_Recycle"));
-  return j;
+  return list;
 }
 }  // namespace
 
 void InstallWorkshopSections() {
   engine::automation::RegisterSection("workshop", WorkshopSection);
-  // Replaces the toolkit's "ui" section with the same buttons and labels plus the grid's rectangles.
-  engine::automation::RegisterSection("ui", UiSection);
+  // The grid's rectangles join the toolkit's "ui" section.
+  for (const char* part : {"slots", "guns", "bin"})
+    engine::ui::SetUiSnapshotPart(part, [part] { return GridRects(part); });
 }
 
 }  // namespace game

@@ -278,6 +278,44 @@ TEST(WorkshopFlow, OfflineEarningsPayTheTimeSinceTheLastEntryWithinAMinuteAndThr
   EXPECT_EQ(empty.dump("open")["workshop"]["offline"]["money"], "0");
 }
 
+// The rewarded offers: a house advertisement counts down 5 s, pays, then waits for its close control.
+TEST(WorkshopFlow, RewardedOffersTripleTheOfflineCashOpenASlotAndGiveAGun) {
+  GameRun run;
+  run.WriteFile("GameData.data", SaveBytes(Grid({1, 1, 3, 4, 5, 6, 7, 8})));
+  std::vector<json> s = Opened();
+  s.push_back(At(1.0, "click", "ShopStage/ShopCanvas/ShopPanel/OfflineFrame/adv"));
+  s.push_back(At(6.5, "dump", "paid"));
+  s.push_back(At(6.6, "click", "HouseAd/Close"));
+  // The first lock overlay (slot 8) asks for the next advertisement.
+  s.push_back(At(7.5, "click", "ShopStage/ShopCanvas/ShopPanel/Workshop/MapBG/LockMap/UnLock3"));
+  s.push_back(At(13.0, "click", "HouseAd/Close"));
+  s.push_back(At(13.2, "dump", "unlocked"));
+  // A fresh advertisement loads in half a second.
+  s.push_back(At(14.0, "press", "OnClickGift"));
+  s.push_back(At(14.3, "press", "WatchAdsForGift"));
+  s.push_back(At(20.0, "click", "HouseAd/Close"));
+  s.push_back(At(20.2, "dump", "gift"));
+  const int rc =
+      run.Launch(s, {{"LastInShopTime", Reading(10, 9, 0, 0)}, {"MyMoney", 10}}, {"--clock", "2027-01-10T10:00:00"});
+  ASSERT_EQ(rc, 0) << run.output();
+  const json& open = run.dump("open")["workshop"];
+  ASSERT_EQ(open["offline"]["totalCash"], 3600 * 35);
+  const json& paid = run.dump("paid")["workshop"];
+  EXPECT_EQ(paid["frames"]["offline"], false);
+  EXPECT_EQ(paid["offline"]["money"], "378K");  // ShortCash of 3 x 126000
+  EXPECT_NEAR(paid["Coin"].get<double>(), 10 + 3 * 3600 * 35, 1e-3 * 3 * 3600 * 35);
+  // Whichever overlay is tapped, the next slot in order opens.
+  const json& unlocked = run.dump("unlocked")["workshop"];
+  EXPECT_EQ(unlocked["UnLockCount"], 1);
+  EXPECT_EQ(unlocked["unlockNum"], 1);
+  EXPECT_EQ(unlocked["LockNum"], 7);
+  // The gift gun goes into the freed slot 8, for no coins.
+  const json& gift = run.dump("gift");
+  EXPECT_NE(Slots(gift)[8], 0);
+  EXPECT_EQ(gift["workshop"]["frames"]["gift"], false);
+  EXPECT_EQ(gift["workshop"]["ClickCount"], 1);
+}
+
 TEST(WorkshopFlow, TheClockFlagTakesOnlyARealLocalTime) {
   for (const char* bad : {"2027-02-30T10:00:00", "2027-01-10T24:00:00", "2027-01-10 10:00:00", "10:00", "2027-1-1T1:0:0"}) {
     GameRun run;

@@ -297,3 +297,46 @@ TEST_F(WorkshopTest, AHandEditedSaveLoadsMendedWithOneLogLine) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(WorkshopTest, ATipShownAgainRestartsItsHalfSecond) {
+  Boot();
+  SetCoins(0);
+  el->OnClickBuyGun();
+  h.StepSeconds(0.3f);
+  el->OnClickBuyGun();
+  h.StepSeconds(0.35f);  // 0.65 s after the first press, 0.35 s after the second
+  EXPECT_TRUE(el->TipVisible(WorkshopTip::NoMoney));
+  h.StepSeconds(0.2f);
+  EXPECT_FALSE(el->TipVisible(WorkshopTip::NoMoney));
+}
+
+TEST_F(WorkshopTest, TheGiftFrameOpensOnlyWithAFreeSlot) {
+  GameData saved;
+  for (int k = 0; k < 8; ++k) saved.WeaponData[k / 4][k % 4] = k + 1;
+  Boot(&saved);
+  el->OnClickGift();
+  EXPECT_TRUE(h.Logged("满了"));
+  EXPECT_FALSE(el->Gift_Frame->activeSelf());
+  EXPECT_TRUE(el->TipVisible(WorkshopTip::GridFull));
+  // A reward that finds no free slot closes the frame and places nothing.
+  el->Gift_Frame->SetActive(true);
+  el->WatchAdsGetGun();
+  EXPECT_FALSE(el->Gift_Frame->activeSelf());
+  EXPECT_EQ(Slots()[8], 0);
+
+  // With a free slot the frame opens, and the gift costs nothing.
+  el->UnlockSlot(0);
+  el->OnClickGift();
+  EXPECT_TRUE(el->Gift_Frame->activeSelf());
+  SetCoins(5);
+  el->WatchAdsGetGun();
+  EXPECT_GE(Slots()[8], 1);
+  EXPECT_EQ(info->Coin, 5.0f);
+  EXPECT_EQ(info->ClickCount, 1.0f);
+}
+
+}  // namespace
+}  // namespace game

@@ -333,8 +333,11 @@ void SceneChecker::CheckMission(const std::string& file, const std::vector<Objec
       check(t, nullptr, t->transform().position() + engine::Vec3(0, torso, 0));
       continue;
     }
+    // Up to an escape point: the mission is lost there, so no shot is lined up on it.
+    const std::string escape = r.value("escapeComponent", "GuideLose");
     for (size_t i = 0; i < route->childCount(); ++i) {
       Object* p = route->GetChild(i);
+      if (ComponentNamed(p, escape)) break;
       check(t, p, p->transform().position() + engine::Vec3(0, torso, 0));
     }
   }

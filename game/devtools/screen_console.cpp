@@ -43,9 +43,17 @@ void ScreenConsole::Awake() {
 }
 
 void ScreenConsole::OnEnable() {
-  callback_ = engine::AddLogCallback([this](engine::LogLevel level, std::string_view msg) {
+  mainThread_ = std::this_thread::get_id();
+  callback_ = engine::AddLogCallback([this](engine::LogLevel level, std::string_view msg) { Capture(level, msg); });
+}
+
+void ScreenConsole::Capture(engine::LogLevel level, std::string_view msg) {
+  if (std::this_thread::get_id() == mainThread_) {
     HandleLog(msg, {}, TypeOf(level));
-  });
+    return;
+  }
+  std::lock_guard<std::mutex> lock(pendingLock_);
+  pending_.push_back({std::string(msg), {}, TypeOf(level)});
 }
 
 void ScreenConsole::OnDisable() {
@@ -62,6 +70,11 @@ void ScreenConsole::HandleLog(std::string_view message, std::string_view stackTr
 }
 
 void ScreenConsole::Update() {
+  {
+    std::lock_guard<std::mutex> lock(pendingLock_);
+    for (Log& l : pending_) HandleLog(l.message, l.stackTrace, l.type);
+    pending_.clear();
+  }
   engine::Input* in = engine::Input::Get();
   if (!in) return;
   if (in->GetKeyDown(toggleKey)) visible = !visible;

@@ -3,9 +3,12 @@
 // log line (optionally only the newest maxLogs) and, while visible, draws them in a
 // movable Dear ImGui window coloured by kind, with Clear and Collapse (repeated
 // neighbours hidden). Back-quote shows and hides it; a shake of the device (the
-// input's acceleration; F9 on a desktop) opens it.
+// input's acceleration; F9 on a desktop) opens it. Lines logged on other threads
+// (the analytics writer) wait in a locked queue and join the list at the next frame.
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -61,8 +64,13 @@ class ScreenConsole : public engine::Component {
   void DrawWindow();
 
  private:
+  void Capture(engine::LogLevel level, std::string_view msg);
+
   int callback_ = 0;
   std::vector<std::uint32_t> shown_;
+  std::thread::id mainThread_;
+  std::mutex pendingLock_;
+  std::vector<Log> pending_;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 // The on-screen console, the overlays and the range's reload tool, in a headless game.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/scene/debug_draw.h"
 #include "game/core/game_manager_sig.h"
 #include "game/devtools/debug_overlays.h"
@@ -74,6 +76,20 @@ TEST_F(DevtoolsTest, ConsoleCapturesTheLogWhileEnabledAndTrimsToMaxLogs) {
   ASSERT_EQ(c->logs.size(), 1000u);
   EXPECT_EQ(c->logs.front().message, "1");
   EXPECT_EQ(c->logs.back().message, "1000");
+}
+
+TEST_F(DevtoolsTest, LinesLoggedOnAnotherThreadJoinTheListAtTheNextFrame) {
+  ScreenConsole* c = Console();
+  h.Step();
+  const size_t before = c->logs.size();
+  std::thread worker([] {
+    for (int i = 0; i < 200; ++i) engine::LogInfo("from the writer");
+  });
+  worker.join();
+  EXPECT_EQ(c->logs.size(), before) << "not touched off the main thread";
+  h.Step();
+  EXPECT_EQ(c->logs.size(), before + 200);
+  EXPECT_EQ(c->logs.back().message, "from the writer");
 }
 
 TEST_F(DevtoolsTest, BackQuoteTogglesAndAShakeOnlyOpens) {

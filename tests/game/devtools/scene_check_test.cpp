@@ -45,6 +45,7 @@ TEST(SceneCheck, BrokenFilesFailWithTheirRuleAndMessage) {
       {"unreachable/Level1.json",
        "Level1.json: LivingObj/Wide: reach: the scope cannot reach its place (20.00, 1.25, 30.00): sideways 30.00"},
       {"unreachable/Level2.json", "Level2.json: -: mission: no \"CameraStartTransform\""},
+      {"unreachable/Level3.json", "Level3.json: LivingObj/Runner: reach: the scope cannot reach Routes/Runner/P1 "},
   };
   for (const Case& k : cases) {
     game::devtools::SceneChecker c(kAssets);
@@ -55,6 +56,11 @@ TEST(SceneCheck, BrokenFilesFailWithTheirRuleAndMessage) {
   game::devtools::SceneChecker c(kAssets);
   c.CheckScene(kFixtures + "unreachable/Level1.json");
   EXPECT_EQ(Lines(c).find("LivingObj/Near"), std::string::npos) << Lines(c);
+  // Route points: the reachable first one passes, the escape point is not aimed at.
+  game::devtools::SceneChecker route(kAssets);
+  route.CheckScene(kFixtures + "unreachable/Level3.json");
+  EXPECT_EQ(Lines(route).find("Runner/P0"), std::string::npos) << Lines(route);
+  EXPECT_EQ(Lines(route).find("Runner/P2"), std::string::npos) << Lines(route);
 }
 
 TEST(SceneCheck, TheLevelTableAndTheMissionScenesMatch) {

@@ -115,6 +115,38 @@ TEST(WidgetsFlow, SpaceReloadsTheRangeThereAndOpensMission14Elsewhere) {
   EXPECT_FALSE(menu.Logged("Loading!!!"));
 }
 
+TEST(WidgetsFlow, TheWinMenusButtonsComeLaterAndTheBotGoesOnWithThem) {
+  GameRun run;
+  ASSERT_EQ(run.Launch({}, {{"MyMaxLevel", 1}}, {"--autoplay", "--missions", "1-2"}), 0) << run.output();
+  for (const char* label : {"mission-1", "mission-2"}) {
+    const json& shown = run.dump(label);  // the frame the win menu is shown
+    EXPECT_EQ(shown["menus"]["visible"], json::array({"WinMenu"})) << label;
+    EXPECT_FALSE(ButtonAt(shown, "Canvas/WinMenu/Levels").is_null()) << label;
+    for (const char* later : {"Canvas/WinMenu/nextlevel", "Canvas/WinMenu/again", "Canvas/WinMenu/tomenu"})
+      EXPECT_TRUE(ButtonAt(shown, later).is_null()) << label << " " << later;
+  }
+  // The bot pressed next once it came: mission 2 was played after mission 1's menu.
+  EXPECT_GT(run.dump("mission-2")["time"].get<double>(), run.dump("mission-1")["time"].get<double>() + 3);
+}
+
+TEST(WidgetsFlow, TheTipButtonShowsAnInterstitialWhenOneIsLoadedAndOpensTheTipEitherWay) {
+  const std::vector<json> script = {At(0.4, "press", "OnClickStart"), At(2.0, "dump", "briefing"),
+                                    At(2.1, "press", "OnClickTips"), At(2.3, "dump", "tip"), At(2.4, "quit", true)};
+  GameRun filled, empty;
+  ASSERT_EQ(filled.Launch(script, {{"MyMaxLevel", 3}}), 0) << filled.output();
+  ASSERT_EQ(empty.Launch(script, {{"MyMaxLevel", 3}}, {"--ad-fill", "0"}), 0) << empty.output();
+  EXPECT_FALSE(ButtonAt(filled.dump("briefing"), "Canvas/BeforeGameMenu/Tip").is_null());
+  EXPECT_EQ(filled.dump("briefing")["ads"]["interstitial"]["state"], "loaded");
+  EXPECT_EQ(filled.dump("tip")["ads"]["interstitial"]["state"], "showing");
+  EXPECT_NE(empty.dump("tip")["ads"]["interstitial"]["state"], "showing");
+  EXPECT_TRUE(empty.Logged("Interstitial is not ready yet"));
+  for (GameRun* run : {&filled, &empty}) {
+    const json& tip = run->dump("tip");
+    EXPECT_FALSE(ButtonAt(tip, "Canvas/BeforeGameMenu/TipPanel/Close").is_null());
+    EXPECT_TRUE(ButtonAt(tip, "Canvas/BeforeGameMenu/Tip").is_null()) << "the button hides itself";
+  }
+}
+
 TEST(WidgetsFlow, ThePrototypeSceneIsReachable) {
   GameRun run;
   ASSERT_EQ(run.Launch({At(0.3, "dump", "proto"), At(0.4, "quit", true)}, {}, {"--scene", "DragPrototype"}), 0)

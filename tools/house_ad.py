@@ -2,9 +2,11 @@
 """Writes assets/prefabs/ui/HouseAd.json: the full-screen house advert the offline
 ad network shows on its own canvas above every other. One card with several
 designs (children "Design*", one shown at a time), a countdown for rewarded
-adverts, a close control and a skip control."""
+adverts, a close control and a skip control. `--check`: exit 1 if the prefab is not
+what it would write."""
 import json
 import os
+import sys
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "prefabs", "ui", "HouseAd.json")
 
@@ -100,7 +102,16 @@ prefab = node("HouseAd", [
          [node("Text", [rect(None, stretch=True), text("SKIP  ✕", 44, "#dfe6ef")])], active=False),
 ])
 
-with open(OUT, "w") as f:
-    json.dump(prefab, f, indent=1, ensure_ascii=False)
-    f.write("\n")
-print("wrote", os.path.relpath(OUT))
+text_out = json.dumps(prefab, indent=1, ensure_ascii=False) + "\n"
+if len(sys.argv) > 1 and sys.argv[1] == "--check":
+    try:
+        with open(OUT, encoding="utf-8") as f:
+            current = f.read()
+    except OSError:
+        current = None
+    if current != text_out:
+        sys.exit(OUT + " is out of date: run tools/house_ad.py")
+else:
+    with open(OUT, "w", encoding="utf-8") as f:
+        f.write(text_out)
+    print("wrote", os.path.relpath(OUT))

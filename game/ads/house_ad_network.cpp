@@ -101,11 +101,17 @@ bool HouseAdNetwork::IsLoaded(AdId id) const {
 }
 
 void HouseAdNetwork::Destroy(AdId id) {
-  if (id == shown_) CloseShown();
   // Nothing of it may arrive afterwards: let the worker finish what it holds.
   WaitIdle();
   std::lock_guard lock(mu_);
-  ads_.erase(id);
+  // An advert on screen stays until the player closes it (a scene load asks for a
+  // fresh interstitial while the old one is still up); it just reports nothing more.
+  if (id == shown_) {
+    ads_[id].listener = AdListener{};
+    ads_[id].destroyed = true;
+  } else {
+    ads_.erase(id);
+  }
 }
 
 void HouseAdNetwork::Poll(double unscaledNow) {
@@ -228,9 +234,13 @@ void HouseAdNetwork::CloseShown() {
   const AdId id = shown_;
   if (id == 0) return;
   shown_ = 0;
+  bool destroyed = false;
   {
     std::lock_guard lock(mu_);
-    if (auto it = ads_.find(id); it != ads_.end()) it->second.st = St::Done;
+    if (auto it = ads_.find(id); it != ads_.end()) {
+      it->second.st = St::Done;
+      destroyed = it->second.destroyed;
+    }
   }
   if (engine::Object* root = root_.get()) root->SetActive(false);
   if (pause_ && pauseWhileShown_) pause_(false);
@@ -238,6 +248,11 @@ void HouseAdNetwork::CloseShown() {
                       ? "house ads: advert closed"
                       : "house ads: advert closed before its end, no reward");
   screenState_ = Screen{};
+  if (destroyed) {
+    std::lock_guard lock(mu_);
+    ads_.erase(id);
+    return;
+  }
   Deliver(id, [](const AdListener& l) {
     if (l.closed) l.closed();
   });

@@ -15,6 +15,8 @@
 //   is paused through the pause handler when SetAppPauseWhileShown(true).
 // - Callbacks are delivered from the network's own worker thread; Poll waits for
 //   the worker to deliver everything posted so far before it returns.
+// - Destroying the advert on screen leaves it up until it is closed; it reports
+//   nothing more.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -96,6 +98,7 @@ class HouseAdNetwork : public AdNetwork {
     St st = St::Idle;
     double due = 0;
     bool fills = false;
+    bool destroyed = false;  // while on screen: forgotten once closed
   };
 
   // Runs `fn` on the worker with the listener of `ad` (skipped if it is gone).

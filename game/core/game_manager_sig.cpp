@@ -248,8 +248,9 @@ std::int32_t GameManagerSig::WinStars() const {
 void GameManagerSig::ToReloadAmmo() {
   // The last round spent with the mission still open: lost at once, no reload panel first.
   if (CurrentState() == GAMEPROCESSSTATE::GAMING && AmmoRemain() <= 1 && ReadyToEnd) {
-    SetAmmoRemain(0);
+    // The icon goes before the count, as on every other shot.
     if (UIManager* u = ui()) u->UseAmmo();
+    SetAmmoRemain(0);
     ToGameOver(LoseCause::OutOfRounds);
     return;
   }

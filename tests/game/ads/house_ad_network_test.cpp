@@ -188,6 +188,23 @@ TEST_F(HouseAdTest, TheSeedChoosesTheDesigns) {
   for (int d : distinct) EXPECT_TRUE(d >= 0 && d < 4);
 }
 
+TEST_F(HouseAdTest, AnAdvertDestroyedOnScreenStaysUntilClosedAndReportsNothing) {
+  Make();
+  AdId id = LoadedAd(AdFormat::Interstitial);
+  net->Show(id);
+  Frame();
+  EXPECT_EQ(events.Take(), Names{"opened"});
+  net->Destroy(id);  // a scene load replaces the interstitial meanwhile
+  Run(2.1);
+  EXPECT_TRUE(net->Showing());
+  EXPECT_TRUE(Visible("HouseAd/Close"));
+  net->CloseShown();
+  Frame();
+  EXPECT_FALSE(net->Showing());
+  EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(events.Take().empty());
+}
+
 TEST_F(HouseAdTest, ADestroyedAdvertSendsNothingMore) {
   Make();
   AdId id = net->Create(AdFormat::Rewarded, "unit", ListenTo(events));

@@ -5,7 +5,9 @@
 #include "engine/root/engine.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager_sig.h"
+#include "game/core/game_process_machine.h"
 #include "game/ui/labels.h"
+#include "game/ui/ui_manager.h"
 #include "support/game_harness.h"
 
 namespace game {
@@ -120,6 +122,48 @@ TEST_F(LabelsTest, TheMissionCashLabelIsFilledWhenThePreMissionMenuAppears) {
   gm().MySofarLevel = 12;
   menu->SetActive(true);
   EXPECT_EQ(Text("BeforeGameMenu/Card/RewardBox/Reward"), Cat("+", GameManagerSig::ShortCash(gm().LevelDict.at("Level12").Reward)));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The clip display on the in-mission HUD: icon k shows while more than k rounds remain.
+TEST_F(LabelsTest, TheRoundIconsFollowTheClip) {
+  UIManager* ui = h.world().Find("Canvas")->GetComponent<UIManager>();
+  engine::Object* ammo = ui->GetAmmoUI();
+  ASSERT_NE(ammo, nullptr);
+  auto shown = [&] {
+    std::string s;
+    for (size_t k = 0; k < 3; ++k) s += ammo->GetChild(k)->activeSelf() ? '1' : '0';
+    return s;
+  };
+  ASSERT_EQ(gm().AmmoRemain(), 3);
+  EXPECT_EQ(shown(), "111");
+  ui->AddAmmo();
+  EXPECT_EQ(shown(), "111") << "a full clip ignores a refill";
+  // Each shot hides the icon before the count falls.
+  for (const char* after : {"110", "100", "000"}) {
+    ui->UseAmmo();
+    gm().SetAmmoRemain(gm().AmmoRemain() - 1);
+    EXPECT_EQ(shown(), after);
+  }
+  ui->UseAmmo();
+  EXPECT_EQ(shown(), "000") << "an empty clip changes nothing";
+  gm().ChargeAmmo();
+  EXPECT_EQ(shown(), "111");
+  EXPECT_EQ(gm().AmmoRemain(), 3);
+
+  // The last round of a mission still open loses it at once; its icon goes too.
+  gm().SetAmmoRemain(1);
+  ammo->GetChild(1)->SetActive(false);
+  ammo->GetChild(2)->SetActive(false);
+  gm().GAMINGFSM->ChangeState(GAMEPROCESSSTATE::GAMING);
+  gm().ToReloadAmmo();
+  EXPECT_EQ(gm().AmmoRemain(), 0);
+  EXPECT_EQ(shown(), "000");
 }
 
 }  // namespace

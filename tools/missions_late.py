@@ -123,7 +123,7 @@ def lamp_lit_prefab():
         shape("Arm", "Box", "#3f4652", (0, 4.95, 0.3), (0.09, 0.09, 0.6)),
         shape("Head", "Sphere", "#fffbe8", (0, 4.85, 0.6), (0.46, 0.3, 0.46)),
         shape("Halo", "Sphere", "#ffe7a040", (0, 4.8, 0.6), (1.4, 1.1, 1.4)),
-        shape("Pool", "Cylinder", "#ffdc8a38", (0, 0.03, 0.6), (5.0, 0.005, 5.0)),
+        shape("Pool", "Cylinder", "#ffe6a070", (0, 0.03, 0.6), (5.0, 0.005, 5.0)),
     ])
 
 
@@ -303,8 +303,8 @@ def van_prefab():
 def bike_prefab():
     """Carried along as a child of its rider, who faces +Z."""
     return obj("Bike", children=[
-        shape("WheelF", "Cylinder", "#1b1b1b", (0, 0.34, 0.55), (0.68, 0.04, 0.68), euler=(0, 0, 90)),
-        shape("WheelB", "Cylinder", "#1b1b1b", (0, 0.34, -0.55), (0.68, 0.04, 0.68), euler=(0, 0, 90)),
+        shape("WheelF", "Cylinder", "#3a3a40", (0, 0.31, 0.52), (0.62, 0.03, 0.62), euler=(0, 0, 90)),
+        shape("WheelB", "Cylinder", "#3a3a40", (0, 0.31, -0.52), (0.62, 0.03, 0.62), euler=(0, 0, 90)),
         shape("Frame", "Box", "#ff7a1c", (0, 0.6, 0), (0.06, 0.06, 1.0), euler=(-12, 0, 0)),
         shape("Fork", "Box", "#ff7a1c", (0, 0.62, 0.5), (0.05, 0.6, 0.05), euler=(15, 0, 0)),
         shape("Bars", "Box", "#2b2b30", (0, 0.95, 0.45), (0.55, 0.04, 0.04)),
@@ -501,8 +501,8 @@ def sky(m, kind):
         "morning": ({"euler": (28, 40, 0), "color": "#ffe6c2", "intensity": 1.0},
                     {"skyColor": "#f3d2a8", "ambientColor": "#7a7890", "fogColor": "#f0d8bc", "fogStart": 35,
                      "fogEnd": 170}),
-        "noon": ({"euler": (70, 20, 0), "color": "#fffaf0", "intensity": 1.1},
-                 {"skyColor": "#cfe0ec", "ambientColor": "#7c8494", "fogColor": "#dde6ec", "fogStart": 25,
+        "noon": ({"euler": (70, 20, 0), "color": "#fffaf0", "intensity": 0.9},
+                 {"skyColor": "#cfe0ec", "ambientColor": "#6c7484", "fogColor": "#dde6ec", "fogStart": 25,
                   "fogEnd": 140}),
         "dawn": ({"euler": (12, 75, 0), "color": "#ffc8b0", "intensity": 0.75},
                  {"skyColor": "#e8c6c9", "ambientColor": "#6e6c86", "fogColor": "#d9c9d0", "fogStart": 12,
@@ -534,8 +534,8 @@ def sky(m, kind):
         "overcast": ({"euler": (65, 40, 0), "color": "#e4e8ee", "intensity": 0.8},
                      {"skyColor": "#b9c2cc", "ambientColor": "#767e8c", "fogColor": "#c3cad2", "fogStart": 30,
                       "fogEnd": 150}),
-        "bright": ({"euler": (45, 50, 0), "color": "#fffdf4", "intensity": 1.15},
-                   {"skyColor": "#8ec4f0", "ambientColor": "#707c94", "fogColor": "#c4def2", "fogStart": 50,
+        "bright": ({"euler": (45, 50, 0), "color": "#fffdf4", "intensity": 0.95},
+                   {"skyColor": "#8ec4f0", "ambientColor": "#66728a", "fogColor": "#c4def2", "fogStart": 50,
                     "fogEnd": 220}),
     }
     light, render = days[kind]
@@ -659,7 +659,7 @@ def mission7():
     m = late(7, "Frontage", "dawn", cam=(56.0, 9.5, 0.0), pitch=14.0)
     m.limits = (10.0, 8.0, 3.0)
     m.person("Spy", "Woman", [
-        Q(33.2, -5.0, wait=1), Q(28.8, -5.4, wait=4), Q(27.8, 4.8, wait=3), Q(25.4, 5.3, wait=2),
+        Q(31.4, -5.2, wait=1), Q(28.8, -5.4, wait=4), Q(27.8, 4.8, wait=3), Q(25.4, 5.3, wait=2),
         Q(26.4, -4.6, wait=2), Q(28.0, -6.4, wait=1), Q(28.0, -7.9, kind="lose")], speed=1.05,
         set_=look(top="#f6f6f2", skirt=("#f6f6f2", 0.3), hair="#d9b25a", shoes="#f6f6f2"), target=True,
         extra=[{"prefab": "props/Dog", "name": "Dog", "position": [0.55, 0, 0.35]}])
@@ -859,11 +859,11 @@ def mission14():
     place(m, "props/Tray", "TrayB", 32.0, -7.0, y=1.0)
     for i, (x, z) in enumerate(((28.4, -6.4), (24.2, -7.2), (25.6, -6.8))):
         place(m, "street/CafeTable", "Table%d" % i, x, z, block=TABLE)
-    m.scenery += ls.hanging_sign("RestaurantSign", 29.8, 3.4, -1)
+    m.scenery += ls.hanging_sign("RestaurantSign", 29.0, 4.0, -1)
     for o in m.scenery:
         if o.get("name") == "RestaurantSign":
             o["set"] = {".": {"RigBShooted": {"getDamage": START_DAMAGE}}}
-    m.props_in_play["RestaurantSign"] = (29.8, 3.4, -(PAVE_OUT - 1.45))
+    m.props_in_play["RestaurantSign"] = (29.0, 4.0, -(PAVE_OUT - 1.45))
     place(m, "street/Fountain", "Fountain", 26.0, 18.0)
     lamps(m, [10, 44], lit=True, sides=(1, -1))
     return with_damage(m)
@@ -877,7 +877,7 @@ def mission15():
     m.person("Gunman", "Person", [
         Q(24.4, 5.2, wait=3), Q(27.2, 4.8, wait=2), Q(28.4, -4.6, wait=8, kind="shoot", target="LivingObj/Hostage",
                                                        TargetDeadAfterSecond=4.0),
-        Q(25.0, -5.0, wait=30)], speed=1.1, target=True, set_=look(top="#141414", legs="#141414", hair="#141414"))
+        Q(25.0, -5.0, wait=30)], speed=1.1, target=True, set_=look(top="#141414", legs="#141414", beret="#e0101a"))
     m.person("Caller", "Businessman", [Q(30.6, 5.9, wait=26), Q(31.6, 4.4, wait=1), Q(32.8, 3.2, kind="lose")],
              speed=1.0, target=True, scare=False, TakeObj="Scenery/Phone",
              set_=look(top="#8d929c", legs="#5a5f66", skirt=("#8d929c", 0.22), hat="#3a3a40"))

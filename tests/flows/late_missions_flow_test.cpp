@@ -137,9 +137,11 @@ TEST(LateMissions, HoldingFireLetsTheEscapeOrTheShooterHappen) {
 }
 
 TEST(LateMissions, StoryPropsFallOnTheirTargets) {
-  // The crane's load on the partner once the leader is down; the corner sign on the cyclist.
+  // The crane's load on the partner once the leader is down; the corner sign on the
+  // cyclist; the restaurant's sign on the chef at his grill.
   for (const auto& [n, gun, plan, victim] : {std::tuple{9, 4, "Leader,CraneLoad", "Partner"},
-                                             std::tuple{13, 6, "wait:1.5,CornerSign", "Cyclist"}}) {
+                                             std::tuple{13, 6, "wait:1.5,CornerSign", "Cyclist"},
+                                             std::tuple{14, 6, "wait:1,RestaurantSign", "Chef"}}) {
     SCOPED_TRACE(n);
     GameRun run;
     ASSERT_EQ(Play(run, n, gun, plan), 0) << run.output();

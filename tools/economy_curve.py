@@ -63,6 +63,7 @@ class Workshop:
         self.best = 1         # maxLevelGun: raised by merges only
         self.gun_level = 1    # the level the next purchase makes
         self.unlocks = 0
+        self.earned = 0.0
 
     def buy_level(self):
         m = max(self.guns, default=0)
@@ -76,8 +77,15 @@ class Workshop:
         return self.gun_level
 
     def play_until(self, goal, coins):
-        """Plays until the best merged gun reaches goal; returns (seconds, coins left, guns bought)."""
+        """Plays until the best merged gun reaches goal; returns (seconds, coins left, guns bought).
+        The grid earns all the while: self.earned counts it."""
         seconds = bought = 0
+        self.earned = 0.0
+
+        def spend_time(s):
+            earn = sum(self.guns) * s
+            self.earned += earn
+            return earn
         while self.best < goal:
             pairs = sorted({lv for lv in self.guns if self.guns.count(lv) >= 2}, reverse=True)
             if pairs:
@@ -87,6 +95,7 @@ class Workshop:
                 self.guns.append(lv + 1)
                 self.best = max(self.best, lv + 1)
                 seconds += ACTION_S
+                coins += spend_time(ACTION_S)
                 continue
             price = self.clicks ** 2 + 100
             if len(self.guns) >= self.slots and self.slots < 16:
@@ -100,8 +109,9 @@ class Workshop:
                 bought += 1
                 self.guns.append(self.buy_level())
                 seconds += ACTION_S
+                coins += spend_time(ACTION_S)
                 continue
-            coins += sum(self.guns)
+            coins += spend_time(1)
             seconds += 1
         return seconds, coins, bought
 
@@ -114,11 +124,13 @@ def campaign(seed):
     for n in range(1, 17):
         need = one_shot_gun(n)
         before = coins
+        shop.earned = 0
         secs, coins, bought = shop.play_until(need, coins) if shop.best < need else (0, coins, 0)
+        spent = before + shop.earned - coins
         coins += pay[n]
         rows.append({"mission": n, "threshold": threshold(n), "gun": need, "reward": pay[n],
                      "workshop_s": secs, "bought": bought, "money_before": before, "money_after": coins,
-                     "best": shop.best})
+                     "best": shop.best, "earned": shop.earned, "spent": spent})
     return rows, shop
 
 
@@ -140,14 +152,17 @@ def main():
     args = ap.parse_args()
     runs = [campaign(s) for s in range(1, args.seeds + 1)]
     hits = dict(mission_only())
-    print("| mission | threshold | one-shot gun | hits with gun 1 | reward | workshop before it, median (worst) |")
-    print("|---|---|---|---|---|---|")
+    print("| mission | threshold | one-shot gun | hits with gun 1 | reward | workshop before it, median (worst) "
+          "| spent there / earned there, median |")
+    print("|---|---|---|---|---|---|---|")
     for n in range(1, 17):
         secs = [r[0][n - 1]["workshop_s"] for r in runs]
         med, worst = statistics.median(secs), max(secs)
         shop = "—" if worst == 0 else "%s (%s)" % (fmt(med), fmt(worst))
-        print("| %d | %d | %d | %d | %d | %s |" % (n, threshold(n), one_shot_gun(n), hits[n],
-                                                  runs[0][0][n - 1]["reward"], shop))
+        coins = "—" if worst == 0 else "%d / %d" % (statistics.median(r[0][n - 1]["spent"] for r in runs),
+                                                     statistics.median(r[0][n - 1]["earned"] for r in runs))
+        print("| %d | %d | %d | %d | %d | %s | %s |" % (n, threshold(n), one_shot_gun(n), hits[n],
+                                                       runs[0][0][n - 1]["reward"], shop, coins))
     total = [sum(r["workshop_s"] for r in rows) for rows, _ in runs]
     final = [rows[-1]["money_after"] for rows, _ in runs]
     bought = [sum(r["bought"] for r in rows) for rows, _ in runs]

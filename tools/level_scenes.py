@@ -7,7 +7,8 @@ The street runs along X. The sniper's perch is at its east end, looking along -X
 down the street, so the aiming axis (screen right) is world +Z and depth is X.
 Each mission is refused unless the scope can line up every point a target passes,
 shows the target at least 100 px tall there (540 x 960) and nothing of the scenery
-stands in front of it. `-v` prints each target's smallest height in the scope.
+stands in front of it. `-v` prints each target's smallest height in the scope;
+`--check` writes nothing and fails when a committed file differs from its output.
 
 Run it again after changing anything here:  tools/level_scenes.py
 """
@@ -523,21 +524,32 @@ def check_sightlines(m):
     return bad
 
 
+CHECK = "--check" in sys.argv  # compare with the committed files instead of writing
+STALE = []
+
+
 def write(path, data, compact=False):
+    if compact and "objects" in data:
+        # One object a line: small files that still diff object by object.
+        text = ('{"objects":[\n' + ",\n".join(json.dumps(o, separators=(",", ":"), ensure_ascii=False)
+                                                for o in data["objects"]) + "\n]}\n")
+    elif compact:
+        text = json.dumps(data, separators=(",", ":"), ensure_ascii=False) + "\n"
+    else:
+        text = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
     full = os.path.join(ASSETS, path)
+    if CHECK:
+        try:
+            with open(full) as fh:
+                if fh.read() == text:
+                    return
+        except OSError:
+            pass
+        STALE.append(path)
+        return
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as fh:
-        if compact and "objects" in data:
-            # One object a line: small files that still diff object by object.
-            fh.write('{"objects":[\n')
-            fh.write(",\n".join(json.dumps(o, separators=(",", ":"), ensure_ascii=False) for o in data["objects"]))
-            fh.write("\n]}\n")
-        elif compact:
-            json.dump(data, fh, separators=(",", ":"), ensure_ascii=False)
-            fh.write("\n")
-        else:
-            json.dump(data, fh, indent=1, ensure_ascii=False)
-            fh.write("\n")
+        fh.write(text)
 
 
 def main():
@@ -576,6 +588,9 @@ def main():
     write("scenes/Stress100.json", stress100(), compact=True)
     if problems:
         sys.stderr.write("missions that cannot be played as written:\n  " + "\n  ".join(problems) + "\n")
+        return 1
+    if STALE:
+        sys.stderr.write("not what tools/level_scenes.py writes now (run it):\n  " + "\n  ".join(STALE) + "\n")
         return 1
     return 0
 

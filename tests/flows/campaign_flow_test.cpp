@@ -3,6 +3,7 @@
 // and the start control ends on the coming-soon notice.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -64,6 +65,19 @@ TEST(CampaignFlow, AFreshInstallIsPlayedToTheEndAndTheMoneyAddsUp) {
     const json& shot = run.dump("mission-" + std::to_string(l.mission) + "-shot-1");
     EXPECT_EQ(l.shots, static_cast<int>(shot["mission"]["targets"].size()));
     EXPECT_EQ(run.dump("mission-" + std::to_string(l.mission))["game"]["state"], "GAMEWIN");
+    // Through the raised scope the first target stands at least 100 px tall at 540 x 960: a
+    // 1.8 m person at distance d from the camera covers 1.8 / (2 d tan 30°) of the height
+    // (the distance bounds the depth along the view from above, so this errs small).
+    const std::string first = shot["mission"]["targets"][0];
+    for (const json& a : shot["mission"]["actors"]) {
+      if (a["name"] != first) continue;
+      const json& c = shot["shooter"]["camera"];
+      const double dx = a["position"][0].get<double>() - c[0].get<double>();
+      const double dy = a["position"][1].get<double>() + 1.25 - c[1].get<double>();
+      const double dz = a["position"][2].get<double>() - c[2].get<double>();
+      const double px = 1.8 * 960 / (2 * std::sqrt(dx * dx + dy * dy + dz * dz) * std::tan(M_PI / 6));
+      EXPECT_GE(px, 100) << first;
+    }
     money = l.after;
     bestGun = l.gun;
   }

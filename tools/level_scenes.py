@@ -135,11 +135,29 @@ def car_prefab():
     paint = "#d6363b"
     shell = obj("Body", children=[
         shape("Shell", "Box", paint, (0, 0.68, 0), (1.9, 0.7, 4.2)),
-        shape("Cabin", "Box", "#9fc6e0", (0, 1.28, -0.25), (1.62, 0.56, 2.2)),
+        # Tinted glass all round, framed by dark pillars, so the cabin reads as windows.
+        shape("Cabin", "Box", "#3a5166", (0, 1.28, -0.25), (1.62, 0.56, 2.2)),
         shape("Roof", "Box", paint, (0, 1.58, -0.25), (1.66, 0.06, 2.26)),
+        shape("PillarFL", "Box", "#17191e", (-0.79, 1.28, 0.82), (0.07, 0.58, 0.1)),
+        shape("PillarFR", "Box", "#17191e", (0.79, 1.28, 0.82), (0.07, 0.58, 0.1)),
+        shape("PillarML", "Box", "#17191e", (-0.815, 1.28, -0.2), (0.03, 0.58, 0.09)),
+        shape("PillarMR", "Box", "#17191e", (0.815, 1.28, -0.2), (0.03, 0.58, 0.09)),
+        shape("PillarRL", "Box", "#17191e", (-0.79, 1.28, -1.32), (0.07, 0.58, 0.12)),
+        shape("PillarRR", "Box", "#17191e", (0.79, 1.28, -1.32), (0.07, 0.58, 0.12)),
         shape("Bumper", "Box", "#2b2b30", (0, 0.45, 2.12), (1.9, 0.2, 0.1)),
-        shape("Headlights", "Box", "#fff4c0", (0, 0.78, 2.11), (1.5, 0.16, 0.06)),
+        shape("RearBumper", "Box", "#2b2b30", (0, 0.45, -2.12), (1.9, 0.2, 0.1)),
+        shape("Headlights", "Box", "#fff4c0", (0, 0.8, 2.11), (1.6, 0.16, 0.06)),
+        shape("Grille", "Box", "#1c1e24", (0, 0.76, 2.13), (0.8, 0.2, 0.04)),
         shape("TailLights", "Box", "#d0202a", (0, 0.8, -2.11), (1.6, 0.14, 0.06)),
+        shape("TailPanel", "Box", "#5a1014", (0, 0.8, -2.13), (0.7, 0.12, 0.03)),
+        shape("PlateFront", "Box", "#f2f0e6", (0, 0.46, 2.18), (0.52, 0.12, 0.02)),
+        shape("PlateRear", "Box", "#f2d64a", (0, 0.62, -2.15), (0.52, 0.12, 0.02)),
+        shape("MirrorL", "Box", "#17191e", (-1.02, 1.08, 0.72), (0.16, 0.1, 0.07)),
+        shape("MirrorR", "Box", "#17191e", (1.02, 1.08, 0.72), (0.16, 0.1, 0.07)),
+        shape("ArchFL", "Box", "#15161a", (-0.951, 0.5, 1.35), (0.01, 0.42, 0.86)),
+        shape("ArchFR", "Box", "#15161a", (0.951, 0.5, 1.35), (0.01, 0.42, 0.86)),
+        shape("ArchRL", "Box", "#15161a", (-0.951, 0.5, -1.35), (0.01, 0.42, 0.86)),
+        shape("ArchRR", "Box", "#15161a", (0.951, 0.5, -1.35), (0.01, 0.42, 0.86)),
         shadow(2.0, alpha="55"),
     ])
     kids = []

@@ -41,17 +41,21 @@ RgbaImage PaintScope() {
   p.Fill(Box({c.x + post, c.y - 3.5f}, {c.x + r, c.y + 3.5f}), ink);
   p.Fill(Box({c.x - 3.5f, c.y + post}, {c.x + 3.5f, c.y + r}), ink);
   p.Fill(Box({c.x - 3.5f, c.y - r}, {c.x + 3.5f, c.y - post}), ink);
-  p.Fill(Box({c.x - post, c.y - 0.9f}, {c.x + post, c.y + 0.9f}), ink);
-  p.Fill(Box({c.x - 0.9f, c.y - post}, {c.x + 0.9f, c.y + post}), ink);
+  // Thin inner lines that stop short of the centre: the target stays in view.
+  const float gap = r * 0.13f, thin = 0.9f;
+  p.Fill(Box({c.x - post, c.y - thin}, {c.x - gap, c.y + thin}), ink);
+  p.Fill(Box({c.x + gap, c.y - thin}, {c.x + post, c.y + thin}), ink);
+  p.Fill(Box({c.x - thin, c.y + gap}, {c.x + thin, c.y + post}), ink);
+  p.Fill(Box({c.x - thin, c.y - post}, {c.x + thin, c.y - gap}), ink);
   const float step = r * 0.1f;
-  for (int i = 1; i <= 5; ++i) {
+  for (int i = 2; i <= 5; ++i) {
     for (float s : {-1.0f, 1.0f}) {
       const float d = s * step * static_cast<float>(i);
-      p.Fill(Circle({c.x + d, c.y}, 2.6f), ink);
-      p.Fill(Circle({c.x, c.y + d}, 2.6f), ink);
+      p.Fill(Circle({c.x + d, c.y}, 2.2f), ink);
+      p.Fill(Circle({c.x, c.y + d}, 2.2f), ink);
     }
   }
-  p.Fill(Circle(c, 2.4f), Hex(0xE02020));
+  p.Fill(Circle(c, 1.5f), Hex(0xE02020));
   return p.Take();
 }
 

@@ -74,9 +74,22 @@ struct PostEffect {
   float distortion = 0.12f;   // 0 none; the centre is magnified by 1/(1-distortion)
 };
 
+// A painted sky behind the 3D pass: a gradient from the horizon to the zenith,
+// drifting-free clouds on a high plane and a far skyline of blocks on the horizon.
+// Off: the pass clears to sky_color.
+struct Sky {
+  bool enabled = false;
+  glm::vec3 zenith{0.36f, 0.56f, 0.86f};
+  glm::vec3 horizon{0.78f, 0.85f, 0.92f};
+  float clouds = 0.45f;           // 0 clear .. 1 overcast
+  float skyline = 0.035f;         // tallest block, radians above the horizon; 0 none
+  glm::vec3 skyline_color{0.56f, 0.63f, 0.74f};
+};
+
 struct RenderFrame {
   Camera camera;
   glm::vec3 sky_color{0.55f, 0.72f, 0.90f};
+  Sky sky;
   Fog fog;
   DirectionalLight light;
   glm::vec3 ambient{0.42f, 0.45f, 0.52f};

@@ -135,7 +135,7 @@ struct Renderer::Impl {
   RendererConfig config;
   bool gles = false;
 
-  Program mesh, line, copy, lens, ui;
+  Program mesh, line, copy, lens, ui, sky;
   std::array<PrimitiveBuffers, kPrimitiveCount * kPrimitiveDetails> primitives{};
   GLuint instance_vbo = 0, line_vao = 0, line_vbo = 0, ui_vao = 0, ui_vbo = 0, empty_vao = 0;
   std::size_t instance_capacity = 0, line_capacity = 0, ui_capacity = 0;
@@ -187,7 +187,7 @@ struct Renderer::Impl {
     gl::DeleteBuffers(3, buffers);
     const GLuint vaos[] = {line_vao, ui_vao, empty_vao};
     gl::DeleteVertexArrays(3, vaos);
-    for (Program* p : {&mesh, &line, &copy, &lens, &ui}) gl::DeleteProgram(p->id);
+    for (Program* p : {&mesh, &line, &copy, &lens, &ui, &sky}) gl::DeleteProgram(p->id);
   }
 
   bool Init(std::string* error) {
@@ -195,7 +195,8 @@ struct Renderer::Impl {
         !BuildProgram(line, gles, shaders::kLineVertex, shaders::kLineFragment, error) ||
         !BuildProgram(copy, gles, shaders::kFullscreenVertex, shaders::kCopyFragment, error) ||
         !BuildProgram(lens, gles, shaders::kFullscreenVertex, shaders::kLensFragment, error) ||
-        !BuildProgram(ui, gles, shaders::kUiVertex, shaders::kUiFragment, error)) {
+        !BuildProgram(ui, gles, shaders::kUiVertex, shaders::kUiFragment, error) ||
+        !BuildProgram(sky, gles, shaders::kFullscreenVertex, shaders::kSkyFragment, error)) {
       return false;
     }
     gl::GenBuffers(1, &instance_vbo);
@@ -546,6 +547,26 @@ struct Renderer::Impl {
     stats.lines += static_cast<int>(frame.lines.size());
   }
 
+  void DrawSky(const Sky& s, const glm::mat4& view_proj, const glm::vec3& eye) {
+    gl::Disable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
+    gl::UseProgram(sky.id);
+    const glm::mat4 inv = glm::inverse(view_proj);
+    gl::UniformMatrix4fv(sky.Uniform("u_inv_view_proj"), 1, GL_FALSE, glm::value_ptr(inv));
+    gl::Uniform3f(sky.Uniform("u_eye"), eye.x, eye.y, eye.z);
+    gl::Uniform3f(sky.Uniform("u_zenith"), s.zenith.r, s.zenith.g, s.zenith.b);
+    gl::Uniform3f(sky.Uniform("u_horizon"), s.horizon.r, s.horizon.g, s.horizon.b);
+    gl::Uniform3f(sky.Uniform("u_skyline_color"), s.skyline_color.r, s.skyline_color.g, s.skyline_color.b);
+    gl::Uniform1f(sky.Uniform("u_clouds"), std::clamp(s.clouds, 0.0f, 1.0f));
+    gl::Uniform1f(sky.Uniform("u_skyline"), std::max(s.skyline, 0.0f));
+    gl::BindVertexArray(empty_vao);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.draw_calls;
+    ++stats.triangles;
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_TRUE);
+  }
+
   void DrawPost(const RenderFrame& frame, glm::ivec2 size) {
     const Program& p = frame.post.enabled ? lens : copy;
     gl::UseProgram(p.id);
@@ -676,6 +697,7 @@ struct Renderer::Impl {
     const glm::mat4 view = frame.camera.ViewMatrix();
     const glm::mat4 view_proj = frame.camera.Projection(static_cast<float>(size.x) / static_cast<float>(size.y)) * view;
     const glm::vec3 eye = glm::vec3(glm::inverse(view)[3]);
+    if (frame.sky.enabled) DrawSky(frame.sky, view_proj, eye);
     DrawMeshes(frame, view_proj, eye, static_cast<float>(size.y));
     DrawLines(frame, view_proj);
     gl::Disable(GL_CULL_FACE);

@@ -92,6 +92,59 @@ void main() {
 }
 )";
 
+// The sky behind the 3D pass: each pixel's view ray from the inverse view-projection.
+inline constexpr const char* kSkyFragment = R"(
+in vec2 v_uv;
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_eye;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_skyline_color;
+uniform float u_clouds;
+uniform float u_skyline;
+out vec4 o_color;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+float fbm(vec2 p) {
+  float v = 0.0, a = 0.5;
+  for (int k = 0; k < 5; ++k) {
+    v += a * noise(p);
+    p = p * 2.03 + vec2(1.7, 9.2);
+    a *= 0.5;
+  }
+  return v;
+}
+void main() {
+  vec4 w = u_inv_view_proj * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
+  vec3 dir = normalize(w.xyz / w.w - u_eye);
+  float e = dir.y;
+  vec3 col = mix(u_horizon, u_zenith, pow(clamp(e / 0.55, 0.0, 1.0), 0.65));
+  if (e > 0.015 && u_clouds > 0.0) {
+    vec2 p = dir.xz / e * 0.9;
+    float c = fbm(p * 0.45 + vec2(3.1, 7.7));
+    float cover = smoothstep(0.66 - 0.3 * u_clouds, 0.84 - 0.3 * u_clouds, c) * smoothstep(0.015, 0.08, e);
+    col = mix(col, mix(vec3(1.0), u_horizon, 0.25 * (1.0 - c)), cover * 0.9);
+  }
+  if (u_skyline > 0.0) {
+    // Blocks of the far city, a few narrow towers among them; the nearer row darker.
+    float az = atan(dir.z, dir.x);
+    for (int row = 0; row < 2; ++row) {
+      float width = row == 0 ? 55.0 : 90.0;
+      float cell = floor(az * width);
+      float r = hash(vec2(cell, float(row) * 17.0 + 3.0));
+      float h = u_skyline * (row == 0 ? 0.35 + 0.65 * r : 0.2 + 0.45 * r);
+      if (hash(vec2(cell, 41.0 + float(row))) > 0.86) h *= 1.6;
+      if (e < h && e > -0.08) col = mix(u_skyline_color, u_horizon, row == 0 ? 0.45 : 0.15);
+    }
+  }
+  o_color = vec4(col, 1.0);
+}
+)";
+
 inline constexpr const char* kCopyFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_scene;

@@ -34,7 +34,10 @@ void RegisterCoreComponents() {
         .Field("fog", &RenderSettings::fog)
         .Field("fogColor", &RenderSettings::fogColor)
         .Field("fogStart", &RenderSettings::fogStart)
-        .Field("fogEnd", &RenderSettings::fogEnd);
+        .Field("fogEnd", &RenderSettings::fogEnd)
+        .Field("skyGradient", &RenderSettings::skyGradient)
+        .Field("clouds", &RenderSettings::clouds)
+        .Field("skyline", &RenderSettings::skyline);
   });
   RegisterComponent<LensEffect>("LensEffect", [](TypeBuilder<LensEffect>& t) {
     t.Field("vignette", &LensEffect::vignette).Field("distortion", &LensEffect::distortion);

@@ -46,6 +46,11 @@ class RenderSettings : public Component {
   Color fogColor{0.72f, 0.80f, 0.88f, 1};
   float fogStart = 40;  // distance from the camera where fog begins
   float fogEnd = 220;   // and where it hides everything
+  // The painted sky: a gradient from fogColor at the horizon to a deeper skyColor
+  // overhead, clouds (0 none .. 1 overcast) and a far skyline on the horizon.
+  bool skyGradient = true;
+  float clouds = 0.45f;
+  bool skyline = true;
 
   // The settings in force: the first active, enabled one; nullptr if the scene has none.
   static RenderSettings* Active(const World& world);

@@ -168,10 +168,19 @@ void SceneFrameBuilder::Build(World& world, glm::vec2 screen, RenderFrame& frame
     frame.fog.color = Rgb(s->fogColor);
     frame.fog.start = s->fogStart;
     frame.fog.end = s->fogEnd;
+    frame.sky.enabled = s->skyGradient;
+    const glm::vec3 sky = Rgb(s->skyColor), haze = s->fog ? Rgb(s->fogColor) : glm::mix(sky, glm::vec3(1), 0.35f);
+    frame.sky.zenith = sky * glm::vec3(0.72f, 0.8f, 0.95f);
+    frame.sky.horizon = haze;
+    frame.sky.clouds = std::clamp(s->clouds, 0.0f, 1.0f);
+    frame.sky.skyline = s->skyline ? defaults.sky.skyline : 0.0f;
+    frame.sky.skyline_color = glm::mix(haze, sky * 0.55f, 0.45f);
   } else {
     frame.sky_color = defaults.sky_color;
     frame.ambient = defaults.ambient;
     frame.fog = defaults.fog;
+    frame.sky = defaults.sky;
+    frame.sky.enabled = true;  // a scene without settings still gets a painted sky
   }
 
   if (frustum) {

@@ -16,6 +16,7 @@
 // - Light: the first enabled Light on an active object, in hierarchy order:
 //   direction and colour x intensity. Without one the scene has ambient light only.
 // - RenderSettings::Active gives sky, ambient and fog; RenderFrame's defaults without one.
+//   The painted sky (gradient, clouds, skyline) is on unless the settings turn it off.
 // - Particles: every live particle as a small sphere of its size and colour
 //   (at most maxParticles).
 // - Debug lines: those the world's DebugDraw subsystem holds.

@@ -3,6 +3,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/automation.h"
 #include "engine/root/engine.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/render_components.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/ui_event.h"
 #include "game/actors/car_action.h"
@@ -91,6 +93,45 @@ void RegisterActorComponents() {
   });
 }
 
+namespace {
+// Where an actor shows on the screen: the pixel box round every drawn shape of it,
+// cut to the screen; null when none of it is in front of the camera and on screen.
+nlohmann::json ScreenRectOf(engine::Object* actor) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return nullptr;
+  const engine::Vec2 screen = engine::Camera::ScreenSize();
+  engine::Vec2 lo(1e30f), hi(-1e30f);
+  bool any = false;
+  std::vector<engine::Object*> stack = {actor};
+  while (!stack.empty()) {
+    engine::Object* o = stack.back();
+    stack.pop_back();
+    if (!o->activeSelf()) continue;
+    for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->GetChild(i));
+    const auto* mr = o->GetComponent<engine::MeshRenderer>();
+    if (!mr || !mr->enabled() || mr->color.a < 0.5f) continue;  // shadows and glass left out
+    const engine::Mat4 m = o->transform().localToWorldMatrix();
+    // The unit shape's box: capsules and cylinders are 2 tall, planes 10 wide.
+    engine::Vec3 half(0.5f);
+    if (mr->primitive == engine::PrimitiveType::Capsule || mr->primitive == engine::PrimitiveType::Cylinder) half.y = 1;
+    if (mr->primitive == engine::PrimitiveType::Plane) half = engine::Vec3(5, 0, 5);
+    for (int c = 0; c < 8; ++c) {
+      const engine::Vec3 local((c & 1) ? half.x : -half.x, (c & 2) ? half.y : -half.y, (c & 4) ? half.z : -half.z);
+      const engine::Vec3 p = cam->WorldToScreenPoint(engine::Vec3(m * engine::Vec4(local, 1)), screen);
+      if (p.z <= 0.05f) continue;
+      lo = glm::min(lo, engine::Vec2(p));
+      hi = glm::max(hi, engine::Vec2(p));
+      any = true;
+    }
+  }
+  if (!any) return nullptr;
+  lo = glm::max(lo, engine::Vec2(0));
+  hi = glm::min(hi, screen);
+  if (hi.x <= lo.x || hi.y <= lo.y) return nullptr;
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+}  // namespace
+
 nlohmann::json MissionSnapshot() {
   using nlohmann::json;
   engine::Engine* eng = engine::Engine::Current();
@@ -119,6 +160,7 @@ nlohmann::json MissionSnapshot() {
     if (person) a["ShouldBeKill"] = person->ShouldBeKill;
     const engine::Vec3 p = o->transform().position();
     a["position"] = {p.x, p.y, p.z};
+    a["screenRect"] = ScreenRectOf(o);
     actors.push_back(a);
   }
   j["actors"] = actors;

@@ -12,8 +12,32 @@ constexpr float kTurnSeconds = 0.2f;
 void CarAction::Init() { StartAction = !MoveAfterBegin; }
 
 void CarAction::Moving() {
+  if (CarAhead()) return;  // held behind it, wheels still
   EventLineImp::Moving();
   wheelRotate();
+}
+
+bool CarAction::CarAhead() const {
+  const engine::Object* street = gameObject()->parent();
+  if (!street) return false;
+  engine::Vec3 fwd = transform().forward();
+  fwd.y = 0;
+  if (glm::dot(fwd, fwd) < 1e-8f) return false;
+  fwd = glm::normalize(fwd);
+  const engine::Vec3 me = transform().position();
+  for (size_t i = 0; i < street->childCount(); ++i) {
+    const engine::Object* o = street->GetChild(i);
+    if (o == gameObject() || !o->activeInHierarchy() || !o->GetComponent<CarAction>()) continue;
+    engine::Vec3 theirs = o->transform().forward();
+    theirs.y = 0;
+    if (glm::dot(theirs, fwd) < 0.7f * glm::length(theirs)) continue;  // oncoming or crossing
+    engine::Vec3 d = o->transform().position() - me;
+    d.y = 0;
+    const float ahead = glm::dot(d, fwd);
+    const float aside = glm::length(d - fwd * ahead);
+    if (ahead > 0 && ahead < kLength + kGap && aside < kLaneHalfWidth) return true;
+  }
+  return false;
 }
 
 void CarAction::wheelRotate() {

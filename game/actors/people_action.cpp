@@ -10,6 +10,7 @@
 #include "game/actors/shot_damage.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/director.h"
+#include "game/ui/shot_feedback.h"
 #include "game/core/game_manager_sig.h"
 #include "game/core/partical_set.h"
 
@@ -153,6 +154,9 @@ engine::Sequence PeopleAction::VertifyDead() {
   Director* director = Director::OfMainCamera();
   if (!director) co_return;
   const int verdict = director->TryShoot(&transform());
+  if (verdict >= 0) {
+    if (ShotFeedback* fb = ShotFeedback::Instance()) fb->Confirm();
+  }
   if (verdict == -1)
     GameManagerSig::Instance().ToGameOver(director->LastRefusal());
   else if (verdict == 1)

@@ -31,6 +31,8 @@ class Director : public engine::Component {
   virtual void ScareAll() = 0;
   // The impact at a shot's hit point (blood on a person, sparks on anything else).
   virtual void HitPartical(engine::Transform* target, const engine::Vec3& hitpoint) = 0;
+  // A bullet mark where a shot struck a wall, a board or the road; it lasts a few seconds.
+  virtual void ImpactMark(engine::Transform* target, const engine::Vec3& point, const engine::Vec3& normal) = 0;
   // A death against the mission's targets: -1 not allowed (the mission is lost),
   // 0 an allowed target with others left, 1 the last target.
   virtual int TryShoot(engine::Transform* trans) = 0;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/director/director_boot.h"
 
 #include <nlohmann/json.hpp>
@@ -46,6 +48,7 @@ void InstallDirectorSections() {
     if (GameMana* d = GameMana::OfMainCamera()) {
       notice = d->ComingSoonAlphas();
       if (d->TipsUI) hint = d->TipsUI->activeInHierarchy();
+      j["impactMarks"] = std::count_if(d->marks.begin(), d->marks.end(), [](const auto& h) { return bool(h); });
     }
     j["comingSoon"] = notice;
     j["aimHint"] = hint;

@@ -80,6 +80,10 @@ class GameMana : public Director {
   void ToGameOver();
   LoseCause LastRefusal() const override { return lastRefusal_; }
   bool AimHintWanted() const;
+  void ImpactMark(engine::Transform* target, const engine::Vec3& point, const engine::Vec3& normal) override;
+  static constexpr float kMarkSeconds = 4.0f;
+  static constexpr std::size_t kMaxMarks = 12;
+  std::vector<engine::Handle<engine::Object>> marks;  // oldest first
 
   // A shot was fired: every walker under "LivingObj" that gunfire startles is frightened.
   void ScareAll() override;
@@ -109,6 +113,7 @@ class GameMana : public Director {
   void EndMission(MenuType resultMenu);
   void ShowComingSoon();
   LoseCause lastRefusal_ = LoseCause::Bystander;
+  std::map<PARTICALSET, std::pair<float, float>> authoredFx_;  // start size and speed as authored
 };
 
 }  // namespace game

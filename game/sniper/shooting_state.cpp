@@ -11,6 +11,7 @@
 #include "game/core/director.h"
 #include "game/core/game_manager_sig.h"
 #include "game/sniper/operation_fsm.h"
+#include "game/ui/shot_feedback.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -36,12 +37,17 @@ void ShootingState::Fire(engine::Transform& cam) {
   if (!engine::Physics::Raycast(cam.position(), cam.forward(), kRange, hit) || !hit.transform) return;
   // Hit handlers may destroy or move things: hold the target weakly.
   engine::Handle<engine::Object> target(hit.transform->gameObject());
-  const engine::Vec3 point = hit.point;
+  const engine::Vec3 point = hit.point, normal = hit.normal;
+  const bool onPerson = target->GetComponent<PeopleAction>() != nullptr;
+  if (ShotFeedback* fb = ShotFeedback::Instance()) fb->Hit(onPerson);
   if (auto* person = target->GetComponent<PeopleAction>()) person->PlayerShoot(&target->transform(), point);
   if (!target) return;
   if (auto* prop = target->GetComponent<ObjBShooted>()) prop->GetShooted();
   if (!target) return;
-  if (Director* director = Director::OfMainCamera()) director->HitPartical(&target->transform(), point);
+  if (Director* director = Director::OfMainCamera()) {
+    director->HitPartical(&target->transform(), point);
+    if (!onPerson) director->ImpactMark(&target->transform(), point, normal);
+  }
 }
 
 void ShootingState::Execute() {

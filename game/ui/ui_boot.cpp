@@ -16,6 +16,7 @@
 #include "game/ui/level_selector.h"
 #include "game/ui/sandv_setting.h"
 #include "game/ui/save_object.h"
+#include "game/ui/shot_feedback.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/widgets.h"
 
@@ -60,6 +61,7 @@ void RegisterMenuComponents() {
   RegisterHandler<UIManager>("GetMoreOffline", &UIManager::GetMoreOffline);
   RegisterLabelComponents();
   RegisterComponent<AutoLoad>("AutoLoad");
+  RegisterComponent<ShotFeedback>("ShotFeedback");
   RegisterComponent<SaveObject>("SaveObject");
   // The mission list, the settings panel, the menu widgets and the drag prototype.
   RegisterComponent<LevelSelector>("LevelSelector", [](TypeBuilder<LevelSelector>& t) {
@@ -132,8 +134,12 @@ void InstallMenuSections() {
       }
       card = json{{"stars", lit}};
     }
+    json feedback = nullptr;
+    if (ShotFeedback* fb = ShotFeedback::Instance())
+      feedback = json{{"hitMarker", fb->markerShown()}, {"killConfirm", fb->confirmShown()}};
     return json{{"stack", stack},
                 {"visible", visible},
+                {"feedback", feedback},
                 {"card", card},
                 {"rewardText", ui->rewardText()},
                 {"buttonsLocked", ui->buttonsLocked()}};

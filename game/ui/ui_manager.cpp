@@ -19,6 +19,7 @@
 #include "game/ui/auto_load.h"
 #include "game/ui/labels.h"
 #include "game/ui/save_object.h"
+#include "game/ui/shot_feedback.h"
 #include "game/workshop/game_information.h"
 
 namespace game {
@@ -85,6 +86,7 @@ void UIManager::Start() {
   gameManager = Director::OfMainCamera();
 
   world()->DontDestroyOnLoad(gameObject());
+  if (!gameObject()->GetComponent<ShotFeedback>()) gameObject()->AddComponent<ShotFeedback>();
   if (eventsys) world()->DontDestroyOnLoad(eventsys.get());
 
   menuDic.clear();

@@ -345,6 +345,8 @@ TEST(SpriteSet, ShapesAreWhereTheyShouldBe) {
   EXPECT_EQ(texel("ScopeOverlay", 0.02f, 0.02f), glm::ivec4(0, 0, 0, 255)) << "black round the lens";
   EXPECT_EQ(texel("ScopeOverlay", 0.3f, 0.3f).a, 0) << "clear inside it";
   EXPECT_GT(texel("ScopeOverlay", 0.5f, 0.3f).a, 200) << "the crosshair";
+  EXPECT_EQ(texel("ScopeOverlay", 0.5f, 0.53f).a, 0) << "open at the centre: the target stays in view";
+  EXPECT_EQ(texel("ScopeOverlay", 0.47f, 0.5f).a, 0) << "open at the centre: the target stays in view";
   EXPECT_GT(texel("Coin", 0.5f, 0.5f).r, 200);
   EXPECT_EQ(texel("RoundedRect", 0.01f, 0.01f).a, 0);
   EXPECT_EQ(texel("RoundedRect", 0.5f, 0.01f).a, 255);

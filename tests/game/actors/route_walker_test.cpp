@@ -281,3 +281,50 @@ TEST_F(Cars, AFrightenedCarStandsStillWheelsAndAll) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// A fast car behind a slow one on the same lane holds 2.5 m off its bumper and
+// follows it; a car in the next lane or coming the other way is no reason to stop.
+TEST_F(Cars, ACarKeepsItsDistanceBehindAnotherOnItsLaneOnly) {
+  struct Case {
+    const char* what;
+    engine::Vec3 slowFrom, slowTo;
+    bool held;
+  };
+  const Case cases[] = {
+      {"same lane, same way", {0, 0, 10}, {0, 0, 60}, true},
+      {"next lane", {3, 0, 10}, {3, 0, 60}, false},
+      {"oncoming", {0, 0, 60}, {0, 0, 10}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Object* slowRoute = Route("Slow", {{c.slowFrom, 0, 20}, {c.slowTo, 0, 20}});
+    engine::Object* fastRoute = Route("Fast", {{{0, 0, 0}, 0, 2}, {{0, 0, 60}, 0, 2}});
+    CarAction* slow = Car(slowRoute, false);
+    CarAction* fast = Car(fastRoute, false);
+    float closest = 1e9f;
+    bool wasHeld = false;
+    for (int i = 0; i < 120; ++i) {
+      Steps();
+      const engine::Vec3 d = slow->transform().position() - fast->transform().position();
+      if (std::abs(d.x) < 1 && d.z > 0) closest = std::min(closest, d.z);
+      wasHeld = wasHeld || fast->CarAhead();
+    }
+    EXPECT_EQ(wasHeld, c.held);
+    if (c.held) {
+      EXPECT_GE(closest, CarAction::kLength + CarAction::kGap - 1.0f) << "never into the gap";
+      EXPECT_GT(fast->transform().position().z, 5) << "it follows on";
+    } else {
+      EXPECT_GT(fast->transform().position().z, 40) << "drove on past";
+    }
+    for (CarAction* car : {slow, fast}) h.world().Destroy(car->gameObject());
+    h.world().Destroy(slowRoute);
+    h.world().Destroy(fastRoute);
+    Steps();
+  }
+}
+
+}  // namespace
+}  // namespace game

@@ -23,6 +23,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 #include "engine/root/engine.h"
+#include "engine/text/utf8.h"
 #include "game/ads/services_config.h"
 #include "game/devtools/debug_overlays.h"
 #include "game/game_boot.h"
@@ -68,9 +69,9 @@ class Runner {
   int Run() {
     Script script;
     if (!opt_.scriptFile.empty()) {
-      auto text = engine::ReadTextFile(opt_.scriptFile);
+      auto text = engine::ReadRegularFile(opt_.scriptFile);
       if (!text) {
-        std::cerr << opt_.scriptFile << ": cannot read the script\n";
+        std::cerr << text.error().message << ": cannot read the script\n";
         return 2;
       }
       std::string err;
@@ -89,7 +90,16 @@ class Runner {
         std::cerr << "--pref " << p << ": expected KEY=INTEGER\n";
         return 2;
       }
+      if (!engine::text::IsValidUtf8(std::string_view(p).substr(0, eq))) {
+        std::cerr << "--pref: the key is not valid UTF-8\n";
+        return 2;
+      }
       prefs[p.substr(0, eq)] = static_cast<int>(v);
+    }
+    // The whole command line is checked before anything is stored.
+    if (opt_.autoplay && !ParseMissionRange(opt_.missions)) {
+      std::cerr << "--missions " << opt_.missions << ": expected N or A-B within 1-16\n";
+      return 2;
     }
     if (!opt_.logFile.empty() && !engine::SetLogFile(opt_.logFile)) {
       std::cerr << opt_.logFile << ": cannot open the log file\n";
@@ -154,10 +164,6 @@ class Runner {
     std::unique_ptr<Autoplay> bot;
     if (opt_.autoplay) {
       auto range = ParseMissionRange(opt_.missions);
-      if (!range) {
-        std::cerr << "--missions " << opt_.missions << ": expected N or A-B within 1-16\n";
-        return 2;
-      }
       AutoplayOptions ao;
       if (opt_.campaign) {
         if (opt_.missionsGiven || opt_.workshopUntil > 0 || opt_.workshopBetween) {

@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,11 @@
 #include "engine/input/input.h"
 
 namespace app {
+namespace {
+// A script longer than an hour, or touching a million pixels away, is a mistake.
+constexpr double kMaxScriptTime = 3600;
+constexpr double kMaxScriptPixels = 100000;
+}  // namespace
 
 bool ParseScript(const std::string& text, const std::string& file, Script& out, std::string& error) {
   std::istringstream in(text);
@@ -23,8 +29,9 @@ bool ParseScript(const std::string& text, const std::string& file, Script& out, 
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     auto j = nlohmann::json::parse(line, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
-    if (!j.contains("at") || !j["at"].is_number() || j["at"].get<double>() < 0)
-      return fail("\"at\" must be a number of seconds >= 0");
+    if (!j.contains("at") || !j["at"].is_number() || !(j["at"].get<double>() >= 0) ||
+        j["at"].get<double>() > kMaxScriptTime)
+      return fail("\"at\" must be a number of seconds from 0 to 3600");
     ScriptEvent ev;
     ev.at = j["at"].get<double>();
     ev.line = lineNo;
@@ -50,11 +57,19 @@ bool ParseScript(const std::string& text, const std::string& file, Script& out, 
       ev.text = v.get<std::string>();
       if (!j.contains("x") || !j["x"].is_number() || !j.contains("y") || !j["y"].is_number())
         return fail("a touch needs numeric \"x\" and \"y\"");
-      ev.pos = {j["x"].get<float>(), j["y"].get<float>()};
+      // Checked as doubles, so that nothing out of a float's range is converted.
+      for (const char* axis : {"x", "y"}) {
+        double d = j[axis].get<double>();
+        if (!(d >= -kMaxScriptPixels && d <= kMaxScriptPixels))
+          return fail(std::string("\"") + axis + "\" must be within -100000..100000 pixels");
+      }
+      ev.pos = {static_cast<float>(j["x"].get<double>()), static_cast<float>(j["y"].get<double>())};
       if (j.contains("finger")) {
-        if (!j["finger"].is_number_integer() || j["finger"].get<int>() < 0 || j["finger"].get<int>() > 9)
-          return fail("\"finger\" must be an integer 0..9");
-        ev.finger = j["finger"].get<int>();
+        const auto& f = j["finger"];
+        bool ok = (f.is_number_unsigned() && f.get<std::uint64_t>() <= 9) ||
+                  (f.is_number_integer() && f.get<std::int64_t>() >= 0 && f.get<std::int64_t>() <= 9);
+        if (!ok) return fail("\"finger\" must be an integer 0..9");
+        ev.finger = static_cast<int>(f.get<std::int64_t>());
       }
     } else if (action == "click" || action == "press" || action == "dump" || action == "screenshot") {
       if (!v.is_string() || v.get<std::string>().empty()) return fail("\"" + action + "\" must be a non-empty string");

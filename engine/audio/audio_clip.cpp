@@ -6,11 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
-// Debian's libstb carries the decoder; only the declarations are wanted here.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include "engine/platform/files.h"
+
+#include <vorbis/vorbisfile.h>
 
 namespace engine {
 namespace {
@@ -96,6 +95,8 @@ bool DecodeWav(std::span<const std::uint8_t> in, std::string_view file, AudioCli
   if (blockAlign != bytesPerSample * channels) return Fail(error, file, "WAV block size does not match its format");
 
   const std::size_t count = data.size() / blockAlign * channels;
+  if (count / channels > std::size_t(kMaxClipSeconds) * rate || count > kMaxClipSamples)
+    return Fail(error, file, "WAV clip is longer than " + std::to_string(kMaxClipSeconds) + " s");
   clip.channels = channels;
   clip.sampleRate = int(rate);
   clip.samples.resize(count);
@@ -104,28 +105,67 @@ bool DecodeWav(std::span<const std::uint8_t> in, std::string_view file, AudioCli
   return true;
 }
 
+// Reads Ogg pages from memory for libvorbisfile; no seeking, so a stream is read
+// once from start to end whatever its pages claim.
+struct MemoryStream {
+  std::span<const std::uint8_t> bytes;
+  std::size_t pos = 0;
+};
+
+std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* source) {
+  auto* m = static_cast<MemoryStream*>(source);
+  if (size == 0) return 0;
+  const std::size_t n = std::min(count, (m->bytes.size() - m->pos) / size);
+  std::memcpy(out, m->bytes.data() + m->pos, n * size);
+  m->pos += n * size;
+  return n;
+}
+
 bool DecodeOgg(std::span<const std::uint8_t> in, std::string_view file, AudioClip& clip, std::string* error) {
-  if (in.size() > std::size_t(INT32_MAX)) return Fail(error, file, "Ogg file is too large");
-  int channels = 0, rate = 0;
-  short* pcm = nullptr;
-  const int frames = stb_vorbis_decode_memory(in.data(), int(in.size()), &channels, &rate, &pcm);
-  if (frames < 0 || !pcm) {
-    std::free(pcm);
+  MemoryStream stream{in};
+  const ov_callbacks callbacks{ReadMemory, nullptr, nullptr, nullptr};
+  OggVorbis_File vf;
+  if (ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks) != 0)
     return Fail(error, file, "damaged or unsupported Ogg Vorbis data");
-  }
-  if (channels < 1 || rate < 1000) {
-    std::free(pcm);
+  struct Closer {
+    OggVorbis_File* vf;
+    ~Closer() { ov_clear(vf); }
+  } closer{&vf};
+  const vorbis_info* info = ov_info(&vf, -1);
+  if (!info || info->channels < 1 || info->rate < 1000 || info->rate > 384000)
     return Fail(error, file, "Ogg Vorbis stream has no usable audio");
-  }
+  const long rate = info->rate;
   // Beyond stereo, keep the front pair.
-  const int keep = std::min(channels, 2);
+  const int keep = std::min(info->channels, 2);
   clip.channels = keep;
-  clip.sampleRate = rate;
-  clip.samples.resize(std::size_t(frames) * std::size_t(keep));
-  for (std::size_t f = 0; f < std::size_t(frames); ++f)
-    for (int c = 0; c < keep; ++c)
-      clip.samples[f * std::size_t(keep) + std::size_t(c)] = float(pcm[f * std::size_t(channels) + std::size_t(c)]) / 32768.0f;
-  std::free(pcm);
+  clip.sampleRate = int(rate);
+  const std::size_t maxFrames = std::min<std::size_t>(kMaxClipSamples / std::size_t(keep),
+                                                      std::size_t(kMaxClipSeconds) * std::size_t(rate));
+  int holes = 0;
+  for (;;) {
+    float** pcm = nullptr;
+    int link = 0;
+    const long n = ov_read_float(&vf, &pcm, 4096, &link);
+    if (n == 0) break;
+    if (n == OV_HOLE) {
+      // A gap in the data: play on, but not through a file of nothing but gaps.
+      if (++holes > 64) return Fail(error, file, "damaged Ogg Vorbis data");
+      continue;
+    }
+    if (n < 0) return Fail(error, file, "damaged Ogg Vorbis data");
+    const vorbis_info* now = ov_info(&vf, link);
+    // A chained stream that changes its format midway is not one clip.
+    if (!now || now->rate != rate || std::min(now->channels, 2) != keep)
+      return Fail(error, file, "Ogg Vorbis stream changes its sample rate or channels midway");
+    if (clip.Frames() + std::size_t(n) > maxFrames)
+      return Fail(error, file, "Ogg Vorbis clip is longer than " + std::to_string(kMaxClipSeconds) + " s");
+    const std::size_t at = clip.samples.size();
+    clip.samples.resize(at + std::size_t(n) * std::size_t(keep));
+    for (long f = 0; f < n; ++f)
+      for (int c = 0; c < keep; ++c)
+        clip.samples[at + std::size_t(f) * std::size_t(keep) + std::size_t(c)] = std::clamp(
+            std::isfinite(pcm[c][f]) ? pcm[c][f] : 0.0f, -1.0f, 1.0f);
+  }
   return true;
 }
 
@@ -143,7 +183,9 @@ std::shared_ptr<const AudioClip> ResampleAudioClip(const AudioClip& clip, int sa
   }
   const std::size_t ch = std::size_t(clip.channels);
   const std::size_t inFrames = clip.Frames();
-  const std::size_t outFrames = std::size_t(std::llround(double(inFrames) * sampleRate / clip.sampleRate));
+  const double wanted = double(inFrames) * sampleRate / clip.sampleRate;
+  if (!(wanted * double(ch) <= double(kMaxClipSamples))) return nullptr;
+  const std::size_t outFrames = std::size_t(std::llround(wanted));
   out->samples.resize(outFrames * ch);
   const double step = double(clip.sampleRate) / sampleRate;
   for (std::size_t f = 0; f < outFrames; ++f) {
@@ -172,21 +214,19 @@ std::shared_ptr<const AudioClip> DecodeAudioClip(std::span<const std::uint8_t> b
     ok = Fail(error, fileName, bytes.empty() ? "file is empty" : "not a WAV or Ogg Vorbis file");
   if (!ok) return nullptr;
   if (clip.sampleRate == sampleRate || sampleRate <= 0) return std::make_shared<AudioClip>(std::move(clip));
-  return ResampleAudioClip(clip, sampleRate);
+  auto converted = ResampleAudioClip(clip, sampleRate);
+  if (!converted) Fail(error, fileName, "clip is too long at " + std::to_string(sampleRate) + " Hz");
+  return converted;
 }
 
 std::shared_ptr<const AudioClip> LoadAudioClip(const std::string& path, int sampleRate, std::string* error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    Fail(error, path, "cannot be opened");
+  auto bytes = ReadRegularFile(path, kMaxClipFileSize);
+  if (!bytes) {
+    Fail(error, path, bytes.code() == Errc::NotFound ? "cannot be opened" : bytes.error().message);
     return nullptr;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) {
-    Fail(error, path, "cannot be read");
-    return nullptr;
-  }
-  return DecodeAudioClip(bytes, path, sampleRate, error);
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes->data());
+  return DecodeAudioClip(std::span<const std::uint8_t>(p, bytes->size()), path, sampleRate, error);
 }
 
 }  // namespace engine

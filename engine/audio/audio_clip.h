@@ -4,6 +4,9 @@
 // - Decodes RIFF WAV (PCM 8/16/24/32-bit, 32-bit float; mono or stereo) and Ogg Vorbis,
 //   told apart by their content, whatever the file is called.
 // - Any source rate is converted to the rate asked for, so the mixer never resamples.
+// - Ogg Vorbis goes through the reference decoder (libvorbisfile). No clip is longer
+//   than kMaxClipSeconds or holds more than kMaxClipSamples samples, decoded or
+//   converted; longer ones are errors.
 // - A file that cannot be read or decoded gives no clip and an error text that names
 //   the file; nothing is logged here (the caller knows what the sound was for).
 #include <cstddef>
@@ -15,6 +18,12 @@
 #include <vector>
 
 namespace engine {
+
+// Caps on what one clip may cost, decoded or converted: the game's longest sound is
+// a few seconds of music loop, and a small crafted file must not claim gigabytes.
+inline constexpr int kMaxClipSeconds = 600;
+inline constexpr std::size_t kMaxClipSamples = std::size_t(1) << 26;
+inline constexpr std::size_t kMaxClipFileSize = std::size_t(64) << 20;
 
 struct AudioClip {
   std::string name;            // file name without folder and extension
@@ -33,7 +42,8 @@ std::shared_ptr<const AudioClip> DecodeAudioClip(std::span<const std::uint8_t> b
 std::shared_ptr<const AudioClip> LoadAudioClip(const std::string& path, int sampleRate,
                                                std::string* error = nullptr);
 
-// The same sound at another rate (linear interpolation).
+// The same sound at another rate (linear interpolation); nullptr when the result
+// would exceed kMaxClipSamples.
 std::shared_ptr<const AudioClip> ResampleAudioClip(const AudioClip& clip, int sampleRate);
 
 }  // namespace engine

@@ -121,7 +121,12 @@ struct Failure {
 
 class Parser {
  public:
-  Parser(std::span<const std::uint8_t> in, const Limits& limits) : in_(in), limits_(limits) {}
+  Parser(std::span<const std::uint8_t> in, const Limits& limits) : in_(in), limits_(limits) {
+    // Null runs describe many values in a few bytes; bound them by the input's size,
+    // so a small stream cannot make the reader allocate much.
+    const std::size_t scaled = 256 + limits_.valuesPerByte * in.size();
+    if (in.size() < limits_.maxValues && scaled < limits_.maxValues) limits_.maxValues = scaled;
+  }
 
   Document Run() {
     if (in_.empty()) Fail(0, "empty input: no SerializationHeaderRecord");

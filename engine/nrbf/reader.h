@@ -36,6 +36,8 @@ struct Limits {
   std::size_t maxDepth = 64;          // records nested inside member values
   std::size_t maxRecords = 1u << 20;  // records of any kind, header included
   std::size_t maxValues = 1u << 20;   // class member values and non-raw array elements
+  // ...and at most 256 + this many per byte of input, whichever is less.
+  std::size_t valuesPerByte = 64;
 };
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/base/assert.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
@@ -14,10 +15,22 @@ Engine* g_current = nullptr;
 }
 
 Engine* Engine::Current() { return g_current; }
-const TimeState& Time() { return g_current->time(); }
-void SetTimeScale(float scale) { g_current->time().timeScale = scale < 0 ? 0 : scale; }
-World& CurrentWorld() { return g_current->world(); }
-Random& GlobalRandom() { return g_current->random(); }
+const TimeState& Time() {
+  SF_ASSERT(g_current, "engine::Time() called before an engine exists: create an engine::Engine first");
+  return g_current->time();
+}
+void SetTimeScale(float scale) {
+  SF_ASSERT(g_current, "engine::SetTimeScale() called before an engine exists: create an engine::Engine first");
+  g_current->time().timeScale = scale < 0 ? 0 : scale;
+}
+World& CurrentWorld() {
+  SF_ASSERT(g_current, "engine::CurrentWorld() called before an engine exists: create an engine::Engine first");
+  return g_current->world();
+}
+Random& GlobalRandom() {
+  SF_ASSERT(g_current, "engine::GlobalRandom() called before an engine exists: create an engine::Engine first");
+  return g_current->random();
+}
 
 Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
   previous_ = g_current;
@@ -25,10 +38,21 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
   if (cfg_.assetsDir.empty()) cfg_.assetsDir = DefaultAssetsDir();
   if (cfg_.dataDir.empty()) cfg_.dataDir = DefaultDataDir();
   if (!EnsureDir(cfg_.dataDir)) LogError("cannot create the data folder " + cfg_.dataDir);
+  // One instance per data folder: a second one would tear the first one's files.
+  auto lock = DataDirLock::Acquire(cfg_.dataDir);
+  if (lock) {
+    dataLock_ = std::make_unique<DataDirLock>(std::move(*lock));
+    if (int n = RemoveStaleTemps(cfg_.dataDir))
+      LogInfo("removed " + std::to_string(n) + " unfinished temporary file(s) from " + cfg_.dataDir);
+  } else if (lock.code() == Errc::Busy) {
+    canSave_ = false;
+    LogWarning(lock.error().message + "; this one plays without saving");
+  }
   uint64_t seed = cfg_.seed;
   if (seed == 0) seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   random_ = std::make_unique<Random>(seed);
   settings_ = std::make_unique<Settings>(cfg_.dataDir + "/settings.json");
+  if (!canSave_) settings_->DisableSaving();
   tweens_ = std::make_unique<TweenManager>();
   world_ = std::make_unique<World>(this);
   scheduler_.SetClock(0, 0, 0);

@@ -29,6 +29,7 @@
 namespace engine {
 
 class Settings;
+class DataDirLock;
 class TweenManager;
 class Random;
 
@@ -59,6 +60,8 @@ class Engine {
   const std::string& assetsDir() const { return cfg_.assetsDir; }
   const std::string& dataDir() const { return cfg_.dataDir; }
   bool headless() const { return cfg_.headless; }
+  // False when another instance holds the data folder: nothing may be written to it.
+  bool canSave() const { return canSave_; }
 
   // One frame of dt seconds (unscaled).
   void Frame(float dt);
@@ -89,6 +92,8 @@ class Engine {
 
  private:
   EngineConfig cfg_;
+  std::unique_ptr<DataDirLock> dataLock_;
+  bool canSave_ = true;
   TimeState time_;
   Scheduler scheduler_;
   std::unique_ptr<Settings> settings_;

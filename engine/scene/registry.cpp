@@ -45,6 +45,14 @@ std::unique_ptr<Component> CloneComponent(const Component& src) {
 // --- field conversions -------------------------------------------------------
 
 namespace {
+// A double beyond a float's range has no float: converting it would be undefined.
+bool ToFloat(const Json& j, float& out) {
+  double d = j.get<double>();
+  if (!(d >= -std::numeric_limits<float>::max() && d <= std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 bool Floats(const Json& j, float* out, size_t n, std::string& err, const char* what) {
   if (!j.is_array() || j.size() != n) {
     err = std::string("expected ") + what;
@@ -55,7 +63,10 @@ bool Floats(const Json& j, float* out, size_t n, std::string& err, const char* w
       err = std::string("expected ") + what;
       return false;
     }
-    out[i] = j[i].get<float>();
+    if (!ToFloat(j[i], out[i])) {
+      err = std::string("number beyond the float range in ") + what;
+      return false;
+    }
   }
   return true;
 }
@@ -89,7 +100,10 @@ bool FieldFromJson(const Json& j, float& m, std::string& err) {
     err = "expected a number";
     return false;
   }
-  m = j.get<float>();
+  if (!ToFloat(j, m)) {
+    err = "number beyond the float range";
+    return false;
+  }
   return true;
 }
 

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/files.h"
+#include "engine/platform/json_text.h"
 #include "engine/scene/registry.h"
 
 namespace engine {
@@ -37,6 +39,8 @@ struct Ctx {
   Resolver resolver;
   std::vector<std::pair<int, Component*>> created;  // (order, component) in file order
   int depth = 0;
+  std::size_t objects = 0;    // built so far in this load, prefab contents included
+  std::size_t instances = 0;  // prefab instances so far in this load
   std::string error;
 
   bool Fail(const std::string& objPath, const std::string& msg) {
@@ -46,11 +50,9 @@ struct Ctx {
 };
 
 bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+  auto text = ReadRegularFile(path);
+  if (!text) return false;
+  out = std::move(*text);
   return true;
 }
 
@@ -154,6 +156,11 @@ std::unique_ptr<Object> BuildObject(Ctx& ctx, const Json& j, const std::string& 
     ctx.Fail(parentPath, "objects nested deeper than 64 levels");
     return nullptr;
   }
+  // A few kilobytes of nested prefabs can describe millions of objects: cap the load.
+  if (++ctx.objects > kMaxObjectsPerLoad) {
+    ctx.Fail(parentPath.empty() ? "?" : parentPath, "more than " + std::to_string(kMaxObjectsPerLoad) + " objects in one load");
+    return nullptr;
+  }
   std::unique_ptr<Object> o;
   std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
   std::string objPath = parentPath.empty() ? name : parentPath + "/" + name;
@@ -183,11 +190,14 @@ bool InstancePrefab(Ctx& ctx, const Json& j, const std::string& parentPath, std:
   if (!j["prefab"].is_string()) return ctx.Fail(objPath, "'prefab' must be a name");
   std::string prefab = j["prefab"].get<std::string>();
   if (ctx.depth > 16) return ctx.Fail(objPath, "prefabs nested deeper than 16 levels");
+  if (++ctx.instances > kMaxPrefabInstancesPerLoad)
+    return ctx.Fail(objPath, "more than " + std::to_string(kMaxPrefabInstancesPerLoad) + " prefab instances in one load");
   std::string text;
   std::string path = PrefabPath(ctx.assetsDir, prefab);
   if (!ReadFile(path, text)) return ctx.Fail(objPath, "prefab '" + prefab + "' not found (" + path + ")");
-  Json pj = Json::parse(text, nullptr, false);
-  if (pj.is_discarded()) return ctx.Fail(objPath, "prefab '" + prefab + "': " + path + " is not valid JSON");
+  auto parsed = ParseJson(text, path);
+  if (!parsed) return ctx.Fail(objPath, "prefab '" + prefab + "': " + parsed.error().message);
+  Json pj = std::move(*parsed);
   // The prefab's content, with references relative to its own root.
   std::string savedFile = ctx.file;
   ctx.file = path;
@@ -281,21 +291,16 @@ std::string PrefabPath(const std::string& assetsDir, const std::string& prefabNa
   return assetsDir + "/prefabs/" + prefabName + ".json";
 }
 
-bool BuildScene(const std::string& text, const std::string& file, const std::string& assetsDir, BuiltScene& out,
-                std::string& error) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    // Parse again with exceptions for the position of the syntax error.
-    try {
-      auto again = Json::parse(text);
-      (void)again;
-    } catch (const Json::parse_error& e) {
-      error = file + ": syntax error: " + e.what();
-      return false;
-    }
-    error = file + ": syntax error";
+namespace {
+
+bool BuildSceneUnguarded(const std::string& text, const std::string& file, const std::string& assetsDir,
+                         BuiltScene& out, std::string& error) {
+  auto parsed = ParseJson(text, file);
+  if (!parsed) {
+    error = parsed.error().message;
     return false;
   }
+  Json j = std::move(*parsed);
   if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
     error = file + ": a scene is {\"objects\": [...]}";
     return false;
@@ -329,6 +334,19 @@ bool BuildScene(const std::string& text, const std::string& file, const std::str
   return true;
 }
 
+}  // namespace
+
+bool BuildScene(const std::string& text, const std::string& file, const std::string& assetsDir, BuiltScene& out,
+                std::string& error) {
+  // Field readers may meet JSON they do not expect; no file may end the program.
+  try {
+    return BuildSceneUnguarded(text, file, assetsDir, out, error);
+  } catch (const Json::exception& e) {
+    error = file + ": " + e.what();
+    return false;
+  }
+}
+
 bool BuildSceneFile(const std::string& sceneName, const std::string& assetsDir, BuiltScene& out, std::string& error) {
   std::string path = ScenePath(assetsDir, sceneName);
   std::string text;
@@ -345,8 +363,13 @@ std::unique_ptr<Object> BuildPrefab(const std::string& prefabName, const std::st
   ctx.assetsDir = assetsDir;
   Json j = {{"prefab", prefabName}};
   std::unique_ptr<Object> out;
-  if (!InstancePrefab(ctx, j, "", out)) {
-    error = ctx.error;
+  try {
+    if (!InstancePrefab(ctx, j, "", out)) {
+      error = ctx.error;
+      return nullptr;
+    }
+  } catch (const Json::exception& e) {
+    error = PrefabPath(assetsDir, prefabName) + ": " + e.what();
     return nullptr;
   }
   return out;

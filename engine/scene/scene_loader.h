@@ -18,7 +18,9 @@
 // that instance. Components are created in file order (depth first), unless
 // "order" says otherwise (lower first). A file that fails in any way (syntax,
 // unknown component or field, wrong type, dangling reference) yields an error
-// naming the file, the object and the field, and nothing of it is kept.
+// naming the file, the object and the field (a JSON fault: the file, line and
+// column), and nothing of it is kept.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,11 @@
 #include "engine/scene/object.h"
 
 namespace engine {
+
+// Caps of one load (a scene with its prefabs, or one prefab): larger is refused
+// with an error, so that a few kilobytes of nested prefabs cannot build millions.
+inline constexpr std::size_t kMaxObjectsPerLoad = 100000;
+inline constexpr std::size_t kMaxPrefabInstancesPerLoad = 10000;
 
 struct BuiltScene {
   std::vector<std::unique_ptr<Object>> roots;

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "engine/scene/registry.h"
@@ -487,14 +488,12 @@ void World::RunAsyncLoads() {
     auto l = loads_.front();
     if (l->stage_ == 0) {
       std::string path = ScenePath(engine_->assetsDir(), l->name_);
-      std::ifstream in(path, std::ios::binary);
-      if (!in) {
+      auto text = ReadRegularFile(path);
+      if (!text) {
         l->failed_ = true;
-        l->error_ = "scene '" + l->name_ + "': cannot open " + path;
+        l->error_ = "scene '" + l->name_ + "': " + text.error().message;
       } else {
-        std::stringstream ss;
-        ss << in.rdbuf();
-        l->text_ = ss.str();
+        l->text_ = std::move(*text);
         l->stage_ = 1;
         l->progress_ = 0.3f;
         return;

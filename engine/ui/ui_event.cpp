@@ -1,5 +1,9 @@
 #include "engine/ui/ui_event.h"
 
+#include <cfloat>
+#include <climits>
+#include <cstdint>
+
 #include "engine/scene/object.h"
 
 namespace engine::ui {
@@ -52,12 +56,18 @@ bool ReadArg(const Json& j, HandlerArgKind kind, HandlerArg& a) {
       return false;
     case HandlerArgKind::Int:
       if (!j.is_number_integer()) return false;
-      a.i = j.get<int>();
+      if (j.is_number_unsigned() ? j.get<std::uint64_t>() > INT_MAX
+                                 : (j.get<std::int64_t>() < INT_MIN || j.get<std::int64_t>() > INT_MAX))
+        return false;
+      a.i = static_cast<int>(j.get<std::int64_t>());
       return true;
-    case HandlerArgKind::Float:
+    case HandlerArgKind::Float: {
       if (!j.is_number()) return false;
-      a.f = j.get<float>();
+      double d = j.get<double>();
+      if (!(d >= -FLT_MAX && d <= FLT_MAX)) return false;
+      a.f = static_cast<float>(d);
       return true;
+    }
     case HandlerArgKind::Bool:
       if (!j.is_boolean()) return false;
       a.b = j.get<bool>();

@@ -13,6 +13,7 @@
 #include "engine/scene/scene_loader.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_process_machine.h"
+#include "game/core/level_table.h"
 #include "game/ui/ui_manager.h"
 #include "game/workshop/game_information.h"
 
@@ -61,26 +62,16 @@ void GameManagerSig::InitJsonData() {
     engine::LogError("MissionTips: the level table is missing from " + eng->assetsDir() + "/resources");
     return;
   }
-  auto j = nlohmann::json::parse(*text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    engine::LogError("MissionTips: the level table is not a JSON object");
+  std::vector<std::string> notes;
+  auto table = ParseLevelTable(*text, eng->assetsDir() + "/resources/MissionTips.json", &notes);
+  for (const auto& n : notes) engine::LogError("MissionTips: " + n);
+  if (!table) {
+    // Without its level table no mission can be told apart: a broken resource, as a broken scene.
+    engine::LogError("MissionTips: " + table.error().message);
+    eng->RequestQuit(3);
     return;
   }
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const auto& row = it.value();
-    if (!row.is_object() || !row.contains("Target") || !row["Target"].is_string() || !row.contains("Description") ||
-        !row["Description"].is_string() || !row.contains("Reward") || !row["Reward"].is_number_integer()) {
-      engine::LogError("MissionTips: row \"" + it.key() + "\" needs string Target and Description and integer Reward");
-      continue;
-    }
-    auto reward = row["Reward"].get<std::int64_t>();
-    if (reward < std::numeric_limits<std::int32_t>::min() || reward > std::numeric_limits<std::int32_t>::max()) {
-      engine::LogError("MissionTips: row \"" + it.key() + "\": Reward is outside the 32-bit range");
-      continue;
-    }
-    LevelDict[it.key()] = TipInfo{row["Target"].get<std::string>(), row["Description"].get<std::string>(),
-                                  static_cast<std::int32_t>(reward)};
-  }
+  LevelDict = std::move(*table);
 }
 
 void GameManagerSig::InitLocalData() {

@@ -1,17 +1,12 @@
 #include "game/workshop/game_data.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <limits>
 #include <string_view>
 
 #include "engine/nrbf/reader.h"
 #include "engine/nrbf/writer.h"
+#include "engine/platform/files.h"
 
 namespace game {
 namespace nrbf = engine::nrbf;
@@ -56,30 +51,6 @@ std::string At(std::size_t offset, const std::string& message) {
 bool Fail(std::string* error, std::string message) {
   if (error) *error = std::move(message);
   return false;
-}
-
-std::string Errno(const std::string& what, const std::string& path) {
-  return what + " '" + path + "': " + std::strerror(errno);
-}
-
-std::string ParentDir(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-bool WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
-  while (n > 0) {
-    ssize_t k = ::write(fd, p, n);
-    if (k < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += k;
-    n -= static_cast<std::size_t>(k);
-  }
-  return true;
 }
 
 // Primitive member value of the given type, or a message saying what it is instead.
@@ -247,77 +218,43 @@ std::optional<GameData> DecodeGameData(std::span<const std::uint8_t> bytes, std:
 
 bool SaveGameDataFile(const std::string& path, const GameData& data, std::string* error) {
   std::vector<std::uint8_t> bytes = EncodeGameData(data);
-  std::string tmp = path + ".tmp-XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return Fail(error, Errno("cannot create a temporary file beside", path));
-  // mkstemp makes the file owner-only; keep the old save's mode, or the usual one.
-  struct stat old {};
-  ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-  bool ok = WriteAll(fd, bytes.data(), bytes.size());
-  std::string message;
-  if (!ok) message = Errno("cannot write", tmp);
-  if (ok && ::fsync(fd) != 0) ok = false, message = Errno("cannot flush", tmp);
-  if (::close(fd) != 0 && ok) ok = false, message = Errno("cannot close", tmp);
-  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-    ok = false, message = Errno("cannot replace", path);
-  }
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return Fail(error, message);
-  }
-  // Make the rename itself durable; the data is already safe if this fails.
-  int dir = ::open(ParentDir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  auto written = engine::WriteFileAtomic(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!written) return Fail(error, written.error().message);
   return true;
 }
 
-std::optional<GameData> LoadGameDataFile(const std::string& path, std::string* error) {
-  // Non-blocking so that a pipe in the save's place fails below instead of hanging.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    Fail(error, Errno("cannot open", path));
-    return std::nullopt;
-  }
-  struct stat st {};
-  std::vector<std::uint8_t> bytes;
-  std::string message;
-  if (::fstat(fd, &st) != 0) {
-    message = Errno("cannot read", path);
-  } else if (!S_ISREG(st.st_mode)) {
-    message = "'" + path + "' is not a regular file";
-  } else if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) {
-    message = "'" + path + "' is " + std::to_string(st.st_size) +
-              " bytes, too large for a save";
-  } else {
-    // Read to the end, not just st_size bytes: the size is only a hint.
-    std::uint8_t chunk[4096];
-    for (;;) {
-      ssize_t k = ::read(fd, chunk, sizeof chunk);
-      if (k < 0 && errno == EINTR) continue;
-      if (k < 0) {
-        message = Errno("cannot read", path);
-        break;
-      }
-      if (k == 0) break;
-      bytes.insert(bytes.end(), chunk, chunk + k);
-      if (bytes.size() > kMaxFileSize) {
-        message = "'" + path + "' is too large for a save";
-        break;
-      }
+SaveFileRead ReadGameDataFile(const std::string& path) {
+  SaveFileRead out;
+  auto bytes = engine::ReadRegularFile(path, kMaxFileSize);
+  if (!bytes) {
+    switch (bytes.code()) {
+      case engine::Errc::NotFound: out.state = SaveFileState::Missing; break;
+      case engine::Errc::CannotOpen:
+      case engine::Errc::CannotRead: out.state = SaveFileState::Unreadable; break;
+      default: out.state = SaveFileState::Damaged;
     }
-  }
-  ::close(fd);
-  if (!message.empty()) {
-    Fail(error, message);
-    return std::nullopt;
+    out.message = bytes.code() == engine::Errc::TooLarge
+                      ? "'" + path + "' is too large for a save (" + bytes.error().message + ")"
+                      : bytes.error().message;
+    return out;
   }
   std::string decodeError;
-  std::optional<GameData> data = DecodeGameData(bytes, &decodeError);
-  if (!data) Fail(error, "'" + path + "': " + decodeError);
-  return data;
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes->data());
+  out.data = DecodeGameData(std::span<const std::uint8_t>(p, bytes->size()), &decodeError);
+  if (!out.data) {
+    out.state = SaveFileState::Damaged;
+    out.message = "'" + path + "': " + decodeError;
+  } else {
+    out.state = SaveFileState::Loaded;
+  }
+  return out;
+}
+
+std::optional<GameData> LoadGameDataFile(const std::string& path, std::string* error) {
+  SaveFileRead r = ReadGameDataFile(path);
+  if (!r.data) Fail(error, r.message);
+  return r.data;
 }
 
 nlohmann::json GameDataToJson(const GameData& data) {

@@ -14,8 +14,9 @@
 //   with exactly those five members, matched by name in any order, with those
 //   types, and a rank-2 4 x 4 Int32 grid. Anything else fails, and the message
 //   says what and at which byte.
-// - SaveGameDataFile never leaves a half-written save: it writes a temporary
-//   file beside the target, flushes it to disk and renames it over the old one.
+// - SaveGameDataFile never leaves a half-written save: the shared atomic writer
+//   (engine/platform/files.h) puts a temporary beside it, flushes, renames it
+//   over the old one and flushes the folder.
 // - Error messages name the file; the caller logs them as they are.
 // No scene model and no log here: GameInformation owns the record in the game.
 #include <array>
@@ -66,6 +67,18 @@ std::optional<GameData> DecodeGameData(std::span<const std::uint8_t> bytes, std:
 
 bool SaveGameDataFile(const std::string& path, const GameData& data, std::string* error);
 std::optional<GameData> LoadGameDataFile(const std::string& path, std::string* error);
+
+// What is in the save's place, told apart as a start of the game needs it:
+// Missing is a first run; Damaged (not a save, not a regular file, too large) is
+// moved aside before a fresh record; Unreadable (exists, cannot be opened or read)
+// must never be written over.
+enum class SaveFileState { Loaded, Missing, Damaged, Unreadable };
+struct SaveFileRead {
+  SaveFileState state = SaveFileState::Missing;
+  std::optional<GameData> data;  // when Loaded
+  std::string message;           // names the file, when not Loaded
+};
+SaveFileRead ReadGameDataFile(const std::string& path);
 
 // {"isFirstGame":false,"unlockNum":0,"clickCount":1,"maxLevelGun":1,
 //  "WeaponData":[[0,0,0,0],[0,0,0,0],[0,0,0,0],[0,0,0,0]]}

@@ -1,5 +1,6 @@
 #include "game/workshop/game_information.h"
 
+#include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "game/workshop/utility_coin.h"
@@ -41,17 +42,39 @@ void GameInformation::InitGameData() {
 }
 
 void GameInformation::Read() {
-  std::string error;
-  if (auto loaded = LoadGameDataFile(SavePath(), &error)) {
-    data = *loaded;
-    hasData = true;
-  } else {
-    engine::LogWarning(error);
+  const std::string path = SavePath();
+  SaveFileRead r = ReadGameDataFile(path);
+  bool canWrite = engine::Engine::Current()->canSave();
+  switch (r.state) {
+    case SaveFileState::Loaded:
+      data = *r.data;
+      hasData = true;
+      return;
+    case SaveFileState::Missing:
+      engine::LogWarning(r.message);
+      return;
+    case SaveFileState::Damaged:
+      if (canWrite) {
+        // Keep the damaged file for whoever wants to look at it, then start afresh.
+        if (auto moved = engine::MoveAside(path, "damaged")) {
+          engine::LogWarning(r.message + "; moved to " + *moved);
+          return;
+        } else {
+          r.message += "; " + moved.error().message;
+        }
+      }
+      break;
+    case SaveFileState::Unreadable:
+      break;
   }
+  // What cannot be opened or moved away may still hold progress: never write over it.
+  saveBlocked = true;
+  engine::LogError(r.message + "; playing on a fresh record, and this run does not save over it");
 }
 
 void GameInformation::Save() {
   data.SetIsFirstGame(isFirstGame);
+  if (saveBlocked || !engine::Engine::Current()->canSave()) return;
   std::string error;
   if (!SaveGameDataFile(SavePath(), data, &error)) engine::LogError("失败创建" + error);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // GameInformation: the owner of the workshop's save record for the whole run.
 // At creation it registers itself and reads "/GameData.data" in the data folder;
-// a missing, damaged or foreign file, or a record marked isFirstGame, ends in a
-// fresh record that is saved at once. Every failure is logged with its message and
-// the game goes on. Saves are atomic (a temporary file renamed over the old one),
+// a missing file or a record marked isFirstGame ends in a fresh record that is
+// saved at once; a damaged or foreign file is first moved aside
+// (GameData.data.damaged-...). A save that exists but cannot be opened or read is
+// never written over in that run: the game plays on a fresh record in memory. Every
+// failure is logged with its message and the game goes on. Saves are atomic (a temporary file renamed over the old one),
 // so a crash mid-save leaves the previous save intact.
 //
 // Coin is the workshop's live float balance; the money setter of GameManagerSig
@@ -42,6 +44,7 @@ class GameInformation : public engine::Component {
   GameData data;
   bool hasData = false;
   bool isFirstGame = false;
+  bool saveBlocked = false;  // the save exists but could not be read: never written over
 };
 
 }  // namespace game

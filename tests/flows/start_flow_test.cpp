@@ -138,14 +138,42 @@ TEST(StartFlow, DamagedSavesEndInAFreshRecord) {
   }
 }
 
-TEST(StartFlow, UnreadableSaveFolderIsLoggedAndPlayGoesOn) {
+TEST(StartFlow, AFolderInTheSavesPlaceIsMovedAsideAndPlayGoesOn) {
   GameRun run;
-  // A folder where the save should be: it can be neither read nor replaced.
+  // A folder where the save should be: it cannot be read as one, so it is kept aside.
   std::filesystem::create_directory(run.path("GameData.data"));
   ASSERT_EQ(run.Launch(kLookAround), 0) << run.output();
-  EXPECT_TRUE(run.Logged("失败创建"));
+  EXPECT_TRUE(run.Logged("is not a regular file; moved to"));
   EXPECT_EQ(run.dump("boot")["game"]["save"], kFreshSave);
   EXPECT_EQ(run.dump("boot")["game"]["state"], "MENUING");
+  EXPECT_EQ(SaveOnDisk(run), kFreshSave);
+}
+
+// Progress the game cannot open now is not progress lost: nothing is written over
+// it, and a later start that can read it finds it whole.
+TEST(StartFlow, AnUnopenableSaveAndSettingsSurviveARun) {
+  GameRun run;
+  game::GameData played;
+  played.maxLevelGun = 9;
+  run.WriteFile("GameData.real", Bytes(game::EncodeGameData(played)));
+  run.WriteFile("settings.real", R"({"MyMaxLevel": 4, "MyMoney": 1234})");
+  std::filesystem::create_symlink("GameData.data", run.path("GameData.data"));
+  std::filesystem::create_symlink("settings.json", run.path("settings.json"));
+  ASSERT_EQ(run.Launch(kLookAround), 0) << run.output();
+  EXPECT_TRUE(run.Logged("this run does not save over it"));
+  EXPECT_TRUE(run.Logged("this run does not write over it"));
+  EXPECT_EQ(run.dump("boot")["game"]["state"], "MENUING");
+  EXPECT_TRUE(std::filesystem::is_symlink(run.path("GameData.data")));
+  EXPECT_TRUE(std::filesystem::is_symlink(run.path("settings.json")));
+  // The files come back (as after a repaired disk): the next start has everything.
+  std::filesystem::remove(run.path("GameData.data"));
+  std::filesystem::remove(run.path("settings.json"));
+  std::filesystem::rename(run.path("GameData.real"), run.path("GameData.data"));
+  std::filesystem::rename(run.path("settings.real"), run.path("settings.json"));
+  ASSERT_EQ(run.Launch(kLookAround), 0) << run.output();
+  EXPECT_EQ(run.dump("boot")["settings"]["MyMaxLevel"], 4);
+  EXPECT_EQ(run.dump("boot")["settings"]["MyMoney"], 1234);
+  EXPECT_EQ(SaveOnDisk(run)["maxLevelGun"], 9);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ for rec in "${records[@]}"; do
   read -r -a v <<<"$rec"
   json=$(printf '{"isFirstGame":%s,"unlockNum":%s,"clickCount":%s,"maxLevelGun":%s,"WeaponData":[[%s,%s,%s,%s],[%s,%s,%s,%s],[%s,%s,%s,%s],[%s,%s,%s,%s]]}' "${v[@]}")
 
-  # Game writes, formatter reads.
-  "$tool" write "$work/game.data" <<<"$json"
+  # Game writes, formatter reads (any 32-bit values: the format, not the game's ranges).
+  "$tool" write-any "$work/game.data" <<<"$json"
   check "formatter reads the game's save ($rec)" "$rec" "$(mono "$formatter" read "$work/game.data")"
 
   # Formatter writes, game reads.

@@ -29,8 +29,18 @@ expect "write" 0 "" bash -c "\"$tool\" write \"$work/s.data\" <<<'$fresh'"
 expect "show" 0 "$fresh" "$tool" show "$work/s.data"
 head -c 120 "$work/s.data" >"$work/cut.data"
 expect "cut file" 2 "'$work/cut.data': byte 111: cut short" "$tool" show "$work/cut.data"
-expect "bad JSON" 2 "standard input: [json.exception.parse_error.101] parse error at line 1, column 16" \
+expect "bad JSON" 2 "standard input:1:16: syntax error" \
   bash -c "\"$tool\" write \"$work/j.data\" <<<'{\"isFirstGame\":}'"
+expect "number beyond a double" 2 "standard input:1:34: number overflow" \
+  bash -c "\"$tool\" write \"$work/j.data\" <<<'${fresh/\"unlockNum\":0/\"unlockNum\":1e400}'"
+expect "unlockNum below range" 2 "standard input: /unlockNum: -7 is outside 0..8" \
+  bash -c "\"$tool\" write \"$work/j.data\" <<<'${fresh/\"unlockNum\":0/\"unlockNum\":-7}'"
+expect "clickCount below range" 2 "/clickCount: 0 is outside 1 and up" \
+  bash -c "\"$tool\" write \"$work/j.data\" <<<'${fresh/\"clickCount\":1/\"clickCount\":0}'"
+expect "maxLevelGun above range" 2 "/maxLevelGun: 21 is outside 1..20" \
+  bash -c "\"$tool\" write \"$work/j.data\" <<<'${fresh/\"maxLevelGun\":1/\"maxLevelGun\":21}'"
+expect "negative cell" 2 "/WeaponData/0/0: -1 is outside 0..20" \
+  bash -c "\"$tool\" write \"$work/j.data\" <<<'${fresh/\[\[0,/[[-1,}'"
 expect "foreign JSON" 2 "standard input: /WeaponData/0: expected a row of 4 integers" \
   bash -c "\"$tool\" write \"$work/j.data\" <<<'${fresh/\[0,0,0,0\],/[0],}'"
 if [ -e "$work/j.data" ]; then echo "FAIL bad JSON left a file"; fail=1; fi

@@ -327,7 +327,16 @@ TEST(NrbfReader, RejectsMalformedStreamsSayingWhatAndWhere) {
            w.ObjectNulls(0x7FFFFFFF);
          });
        },
-       kBody + 9, "more than 1048576 member values"},
+       kBody + 9, "more than 2880 member values"},
+      // Not too many for the reader, but far too many for a stream of a few dozen bytes.
+      {"a long null run in a small stream",
+       [] {
+         return Stream([](nrbf::Writer& w) {
+           w.ArraySingleObject(1, 100000);
+           w.ObjectNulls(100000);
+         });
+       },
+       kBody + 9, "member values and array elements"},
       {"deep nesting",
        [&] {
          return Stream([&](nrbf::Writer& w) {

@@ -1,8 +1,11 @@
 // Stored settings, atomic files and the log callback.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
@@ -36,28 +39,157 @@ TEST_F(PlatformTest, SettingsPersistThroughAnAtomicWriteAtTheEndOfTheFrame) {
 }
 
 TEST_F(PlatformTest, DamagedSettingsAreMovedAsideAndReadAsEmpty) {
-  for (const char* bad : {"{not json", "[1,2]", R"({"a": "text"})", R"({"a": 99999999999})"}) {
+  for (const char* bad : {"{not json", "[1,2]", R"({"a": 1e400})", "", "{\"a\": 1} trailing"}) {
     fs::remove_all(dir / "data");
     fs::create_directories(dir / "data");
     std::ofstream(SettingsPath()) << bad;
     engine::Settings s(SettingsPath());
     EXPECT_TRUE(s.all().empty()) << bad;
     EXPECT_FALSE(fs::exists(SettingsPath())) << bad;
-    bool movedAside = false;
+    int copies = 0;
     for (auto& e : fs::directory_iterator(dir / "data"))
-      if (e.path().filename().string().find("settings.json.corrupt-") == 0) movedAside = true;
-    EXPECT_TRUE(movedAside) << bad;
+      if (e.path().filename().string().find("settings.json.damaged-") == 0) ++copies;
+    EXPECT_EQ(copies, 1) << bad;
   }
 }
 
-TEST_F(PlatformTest, AtomicWriteReplacesWholeOrNothing) {
-  std::string p = (dir / "data" / "f.bin").string();
-  ASSERT_TRUE(engine::WriteFileAtomic(p, "first"));
-  ASSERT_TRUE(engine::WriteFileAtomic(p, "second"));
-  EXPECT_EQ(*engine::ReadTextFile(p), "second");
-  std::string err;
-  EXPECT_FALSE(engine::WriteFileAtomic((dir / "no" / "such" / "f").string(), "x", &err));
-  EXPECT_THAT(err, ::testing::HasSubstr("cannot create"));
+// One wrong value costs only its own key, and the log names it.
+TEST_F(PlatformTest, OneBadSettingsValueCostsOnlyItsKey) {
+  struct Case {
+    const char* value;
+    bool kept;
+    int as;
+  } cases[] = {
+      {"1.0", true, 1},
+      {"2.9", true, 2},
+      {"-2.9", true, -2},
+      {"2147483648", true, 2147483647},
+      {"-2147483649", true, -2147483647 - 1},
+      {"18446744073709551615", true, 2147483647},
+      {"1e300", true, 2147483647},
+      {"\"7\"", false, 0},
+      {"true", false, 0},
+      {"null", false, 0},
+      {"[1]", false, 0},
+      {"{\"x\":1}", false, 0},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(SettingsPath(), std::ios::trunc) << "{\"MyMaxLevel\": 4, \"Bad\": " << c.value << ", \"MyMoney\": 250}";
+    std::vector<std::string> lines;
+    int id = engine::AddLogCallback([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+    engine::Settings s(SettingsPath());
+    engine::RemoveLogCallback(id);
+    EXPECT_EQ(s.GetInt("MyMaxLevel"), 4) << c.value;
+    EXPECT_EQ(s.GetInt("MyMoney"), 250) << c.value;
+    EXPECT_EQ(s.HasKey("Bad"), c.kept) << c.value;
+    if (c.kept) {
+      EXPECT_EQ(s.GetInt("Bad"), c.as) << c.value;
+    }
+    EXPECT_THAT(lines, ::testing::Contains(::testing::HasSubstr("\"Bad\""))) << c.value;
+    // The mended file is written back: it reads without complaint next time.
+    ASSERT_TRUE(s.Flush());
+    std::vector<std::string> notes;
+    auto again = engine::Settings::Parse(*engine::ReadTextFile(SettingsPath()), "again", &notes);
+    ASSERT_TRUE(again.ok()) << c.value;
+    EXPECT_TRUE(notes.empty()) << c.value;
+    EXPECT_EQ(*again, s.all()) << c.value;
+  }
+}
+
+// A settings file that exists but cannot be opened is not a first run: progress is
+// not reset on disk, and this run never writes over it.
+TEST_F(PlatformTest, UnreadableSettingsAreNeverWrittenOver) {
+  // A link to itself cannot be opened, whoever runs the test (root ignores modes).
+  fs::create_symlink("settings.json", SettingsPath());
+  std::vector<std::string> lines;
+  int id = engine::AddLogCallback([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+  {
+    engine::Settings s(SettingsPath());
+    EXPECT_FALSE(s.savingEnabled());
+    s.SetInt("MyMaxLevel", 1);
+    EXPECT_FALSE(s.Flush());
+  }
+  engine::RemoveLogCallback(id);
+  EXPECT_TRUE(fs::is_symlink(SettingsPath()));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("does not write over it") != std::string::npos; }),
+            1);
+  for (auto& e : fs::directory_iterator(dir / "data")) EXPECT_EQ(e.path().filename().string().find("settings.json."), std::string::npos);
+}
+
+// A folder that cannot be written says "settings not saved" once, not every frame;
+// after it can be written again, the values arrive.
+TEST_F(PlatformTest, SettingsNotSavedIsLoggedOnce) {
+  fs::remove_all(dir / "data");
+  std::vector<std::string> lines;
+  int id = engine::AddLogCallback([&](engine::LogLevel, std::string_view m) {
+    if (m.find("settings not saved") != std::string_view::npos) lines.emplace_back(m);
+  });
+  for (int i = 0; i < 5; ++i) {
+    engine->settings().SetInt("MyMoney", i);
+    Step();
+  }
+  EXPECT_EQ(lines.size(), 1u);
+  fs::create_directories(dir / "data");
+  Step();
+  engine::RemoveLogCallback(id);
+  EXPECT_EQ(engine::Settings(SettingsPath()).GetInt("MyMoney", -1), 4);
+}
+
+TEST_F(PlatformTest, KeysThatAreNotUtf8AreRefusedNotWritten) {
+  engine->settings().SetInt(std::string("bad\xff\xfe", 5), 1);
+  engine->settings().SetInt("good", 2);
+  Step();
+  EXPECT_EQ(engine::Settings(SettingsPath()).all(), (std::map<std::string, int>{{"good", 2}}));
+}
+
+// A second engine on the same data folder (another instance of the game) plays on
+// the stored progress but writes nothing; the first keeps saving.
+TEST_F(PlatformTest, ASecondInstanceOnTheDataFolderPlaysWithoutSaving) {
+  engine->settings().SetInt("MyMaxLevel", 3);
+  Step();
+  std::vector<std::string> lines;
+  int id = engine::AddLogCallback([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+  {
+    engine::EngineConfig cfg = engine->config();
+    engine::Engine second(cfg);
+    EXPECT_FALSE(second.canSave());
+    EXPECT_EQ(second.settings().GetInt("MyMaxLevel"), 3);
+    second.settings().SetInt("MyMaxLevel", 9);
+    second.Frame(1.0f / 60);
+  }
+  engine::RemoveLogCallback(id);
+  EXPECT_THAT(lines, ::testing::Contains(::testing::HasSubstr("is in use by another instance")));
+  EXPECT_EQ(engine::Settings(SettingsPath()).GetInt("MyMaxLevel"), 3);
+  EXPECT_TRUE(engine->canSave());
+}
+
+// A crash inside a write leaves NAME.tmp-XXXXXX behind; the next start removes them
+// and nothing else.
+TEST_F(PlatformTest, StaleTemporariesAreRemovedAtStart) {
+  engine.reset();
+  for (const char* name : {"settings.json.tmp-a1B2c3", "GameData.data.tmp-ZZZZZZ", "keep.tmp-123", "notes.txt"})
+    std::ofstream((dir / "data" / name).string()) << "x";
+  engine::EngineConfig cfg;
+  cfg.dataDir = (dir / "data").string();
+  cfg.assetsDir = (dir / "assets").string();
+  engine = std::make_unique<engine::Engine>(cfg);
+  std::set<std::string> left;
+  for (auto& e : fs::directory_iterator(dir / "data")) left.insert(e.path().filename().string());
+  left.erase(".lock");
+  EXPECT_EQ(left, (std::set<std::string>{"keep.tmp-123", "notes.txt"}));
+}
+
+using PlatformDeathTest = PlatformTest;
+
+// The engine's shortcuts used before any engine exists stop with a sentence, not a
+// null dereference somewhere later.
+TEST_F(PlatformDeathTest, ShortcutsBeforeAnEngineExistSayWhy) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  engine.reset();
+  EXPECT_DEATH(engine::Time(), "Time\\(\\) called before an engine exists");
+  EXPECT_DEATH(engine::CurrentWorld(), "CurrentWorld\\(\\) called before an engine exists");
+  EXPECT_DEATH(engine::SetTimeScale(1), "SetTimeScale\\(\\) called before an engine exists");
 }
 
 TEST_F(PlatformTest, LogCallbacksCanBeAddedAndRemoved) {

@@ -62,11 +62,12 @@ void Input::OnInput(Engine&) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {0, 0};
   }
-  std::deque<Pending> later;
-  std::vector<int> changed;  // fingers that began or ended this frame
-  while (!pending_.empty()) {
-    Pending p = pending_.front();
-    pending_.pop_front();
+  // Both kept between frames, so a frame allocates nothing.
+  std::vector<Pending>& later = later_;
+  std::vector<int>& changed = changed_;  // fingers that began or ended this frame
+  later.clear();
+  changed.clear();
+  for (const Pending& p : pending_) {
     bool busy = std::find(changed.begin(), changed.end(), p.finger) != changed.end();
     bool blocked = std::any_of(later.begin(), later.end(), [&](const Pending& q) { return q.finger == p.finger; });
     if (busy && p.ev != TouchEvent::Move) blocked = true;
@@ -104,7 +105,8 @@ void Input::OnInput(Engine&) {
         break;
     }
   }
-  pending_ = std::move(later);
+  pending_.swap(later);
+  later.clear();
   std::sort(touches_.begin(), touches_.end(), [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
 
   keysDown_.fill(false);

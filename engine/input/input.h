@@ -8,7 +8,6 @@
 // and Ended in the next, so no press is lost. Positions are pixels, origin at the
 // bottom-left of the screen.
 #include <array>
-#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -73,7 +72,9 @@ class Input : public Subsystem {
   };
   Touch* FindTouch(int finger);
   std::vector<Touch> touches_;
-  std::deque<Pending> pending_;
+  std::vector<Pending> pending_;  // in arrival order
+  std::vector<Pending> later_;    // scratch of OnInput: events held for the next frame
+  std::vector<int> changed_;      // scratch of OnInput
   std::vector<std::pair<KeyCode, bool>> pendingKeys_;
   std::array<bool, static_cast<size_t>(KeyCode::Count)> keysDown_{};
   std::array<bool, static_cast<size_t>(KeyCode::Count)> keysHeld_{};

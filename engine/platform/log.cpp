@@ -13,7 +13,16 @@ namespace {
 struct LogState {
   std::shared_ptr<spdlog::logger> console;
   std::shared_ptr<spdlog::logger> file;
-  std::vector<std::pair<int, LogCallback>> callbacks;
+  struct Listener {
+    int id;
+    LogCallback fn;
+    bool removed = false;
+  };
+  // Shared, so a listener removed (or one added) while the listeners run stays
+  // alive until the call returns; the scratch copy is kept, so logging allocates
+  // nothing once it has grown.
+  std::vector<std::shared_ptr<Listener>> callbacks;
+  std::vector<std::shared_ptr<Listener>> running;
   int nextId = 1;
   bool inCallback = false;
 
@@ -58,21 +67,32 @@ void Log(LogLevel level, std::string_view message) {
   // A callback that logs must not recurse into itself.
   if (s.inCallback || s.callbacks.empty()) return;
   s.inCallback = true;
-  auto copy = s.callbacks;
-  for (auto& [id, cb] : copy) cb(level, message);
+  s.running.assign(s.callbacks.begin(), s.callbacks.end());
+  for (auto& l : s.running)
+    if (!l->removed) l->fn(level, message);
+  s.running.clear();
   s.inCallback = false;
+}
+
+bool LogWanted(LogLevel level) {
+  LogState& s = State();
+  return !s.callbacks.empty() || (s.file && s.file->should_log(ToSpd(level))) || s.console->should_log(ToSpd(level));
 }
 
 int AddLogCallback(LogCallback cb) {
   LogState& s = State();
   int id = s.nextId++;
-  s.callbacks.emplace_back(id, std::move(cb));
+  s.callbacks.push_back(std::make_shared<LogState::Listener>(LogState::Listener{id, std::move(cb)}));
   return id;
 }
 
 void RemoveLogCallback(int id) {
   auto& cbs = State().callbacks;
-  std::erase_if(cbs, [id](const auto& p) { return p.first == id; });
+  std::erase_if(cbs, [id](const auto& l) {
+    if (l->id != id) return false;
+    l->removed = true;
+    return true;
+  });
 }
 
 void SetConsoleLogLevel(LogLevel level) { State().console->set_level(ToSpd(level)); }

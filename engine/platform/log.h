@@ -21,6 +21,10 @@ using LogCallback = std::function<void(LogLevel, std::string_view)>;
 int AddLogCallback(LogCallback cb);
 void RemoveLogCallback(int id);
 
+// Whether a line at this level reaches anything (the console, the file or a
+// callback): a line that is costly to build can be skipped when not.
+bool LogWanted(LogLevel level);
+
 // Lines below this level are not printed on the console (callbacks still see them).
 void SetConsoleLogLevel(LogLevel level);
 // Also write every line to this file (empty path: stop). Returns false if it cannot be opened.

@@ -1,5 +1,6 @@
 #include "engine/root/engine.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/base/assert.h"
@@ -79,6 +80,8 @@ void Engine::Frame(float dt) {
   float clipped = dt > t.maximumDeltaTime ? t.maximumDeltaTime : dt;
   t.unscaledDeltaTime = dt;
   t.deltaTime = clipped * t.timeScale;
+  const bool stepsCapped = t.maximumFixedSteps > 0 && t.fixedDeltaTime > 0;
+  if (stepsCapped) t.deltaTime = std::min(t.deltaTime, static_cast<float>(t.maximumFixedSteps) * t.fixedDeltaTime);
   t.unscaledTime += dt;
   t.time += t.deltaTime;
   t.frameCount += 1;
@@ -101,7 +104,9 @@ void Engine::Frame(float dt) {
   world_->RunStarts();                            // 2
 
   fixedAccumulator_ += t.deltaTime;               // 3
-  while (fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime && t.fixedDeltaTime > 0) {
+  for (int steps = 0; fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime && t.fixedDeltaTime > 0 &&
+                      (!stepsCapped || steps < t.maximumFixedSteps);
+       ++steps) {
     fixedAccumulator_ -= t.fixedDeltaTime;
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;

@@ -5,7 +5,9 @@
 //   1 input            (subsystems' OnInput)
 //   2 starts           (Start of components enabled since the last frame)
 //   3 physics steps    (0.02 s each from an accumulator: FixedUpdate handlers,
-//                       then subsystems' OnFixedStep: simulation, collision notices)
+//                       then subsystems' OnFixedStep: simulation, collision notices;
+//                       at most TimeState::maximumFixedSteps, game time slowing
+//                       on frames longer than that)
 //   4 frame handlers   (Update, then LateUpdate)
 //   5 due sequences and repeated calls
 //   6 tweens

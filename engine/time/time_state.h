@@ -10,7 +10,12 @@ struct TimeState {
   float unscaledDeltaTime = 0;
   float fixedDeltaTime = 0.02f;
   float timeScale = 1;
-  float maximumDeltaTime = 1.0f / 3.0f;  // longer frames are cut, so physics never spirals
+  float maximumDeltaTime = 1.0f / 3.0f;  // longer frames are cut
+  // At most this many physics steps a frame (0: no limit). A frame slower than
+  // maximumFixedSteps * fixedDeltaTime (0.08 s: below 12.5 fps) advances game
+  // time by that much only, so game time slows instead of each frame piling up
+  // more physics and running slower still.
+  int maximumFixedSteps = 4;
   double time = 0;              // scaled time since start
   double unscaledTime = 0;
   double fixedTime = 0;

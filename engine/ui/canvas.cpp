@@ -18,16 +18,15 @@ std::vector<Canvas*>& Listed() {
   return list;
 }
 
-// Sibling indices from the world's roots down, for hierarchy order.
-std::vector<size_t> HierarchyKey(const World& world, const Object* o) {
-  std::vector<size_t> key;
-  for (; o->parent(); o = o->parent()) key.push_back(o->GetSiblingIndex());
+// Sibling indices from the world's roots down, for hierarchy order, appended to keys.
+void AppendHierarchyKey(const World& world, const Object* o, std::vector<size_t>& keys) {
+  const size_t at = keys.size();
+  for (; o->parent(); o = o->parent()) keys.push_back(o->GetSiblingIndex());
   const auto& roots = world.roots();
   size_t r = 0;
   while (r < roots.size() && roots[r].get() != o) ++r;
-  key.push_back(r);
-  std::reverse(key.begin(), key.end());
-  return key;
+  keys.push_back(r);
+  std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(at), keys.end());
 }
 }  // namespace
 
@@ -154,28 +153,43 @@ void Canvas::OnDisable() {
 const std::vector<Canvas*>& Canvas::Enabled() { return Listed(); }
 
 std::vector<Canvas*> Canvas::RootsInDrawOrder(const World& world) {
+  std::vector<Canvas*> out;
+  RootsInDrawOrder(world, out);
+  return out;
+}
+
+void Canvas::RootsInDrawOrder(const World& world, std::vector<Canvas*>& out) {
   struct Entry {
     Canvas* canvas;
     bool overlay;
     float depth;
-    std::vector<size_t> key;
+    size_t keyAt, keyEnd;  // the canvas's hierarchy key in keys
   };
-  std::vector<Entry> entries;
+  // Kept between calls: hit queries ask every frame, and a frame allocates nothing.
+  thread_local std::vector<Entry> entries;
+  thread_local std::vector<size_t> keys;
+  entries.clear();
+  keys.clear();
   for (Canvas* c : Listed()) {
     if (c->world() != &world || !c->gameObject()->activeInHierarchy() || !c->isRootCanvas()) continue;
     const Camera* cam = c->eventCamera();
-    entries.push_back({c, cam == nullptr, cam ? cam->depth : 0, HierarchyKey(world, c->gameObject())});
+    const size_t at = keys.size();
+    AppendHierarchyKey(world, c->gameObject(), keys);
+    entries.push_back({c, cam == nullptr, cam ? cam->depth : 0, at, keys.size()});
   }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+  const auto key = [](const Entry& e) {
+    return std::pair(keys.begin() + static_cast<std::ptrdiff_t>(e.keyAt), keys.begin() + static_cast<std::ptrdiff_t>(e.keyEnd));
+  };
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
     if (a.overlay != b.overlay) return !a.overlay;
     if (a.depth != b.depth) return a.depth < b.depth;
     if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
-    return a.key < b.key;
+    const auto [a0, a1] = key(a);
+    const auto [b0, b1] = key(b);
+    return std::lexicographical_compare(a0, a1, b0, b1);
   });
-  std::vector<Canvas*> out;
-  out.reserve(entries.size());
+  out.clear();
   for (auto& e : entries) out.push_back(e.canvas);
-  return out;
 }
 
 CanvasLayout& Canvas::layout() {

@@ -84,6 +84,8 @@ class Canvas : public Component {
   static const std::vector<Canvas*>& Enabled();
   // Enabled root canvases of `world`, back to front.
   static std::vector<Canvas*> RootsInDrawOrder(const World& world);
+  // The same into out (cleared first); allocates nothing once out has grown.
+  static void RootsInDrawOrder(const World& world, std::vector<Canvas*>& out);
 
   CanvasLayout& layout();
 

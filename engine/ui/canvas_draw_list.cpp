@@ -62,7 +62,9 @@ void BuildCanvasDrawList(World& world, CanvasDrawList& out) {
   out.Clear();
   Writer w(out);
   const Vec2 screen = Camera::ScreenSize();
-  for (Canvas* canvas : Canvas::RootsInDrawOrder(world)) {
+  thread_local std::vector<Canvas*> roots;
+  Canvas::RootsInDrawOrder(world, roots);
+  for (Canvas* canvas : roots) {
     const int ci = static_cast<int>(out.canvases.size());
     out.canvases.push_back({canvas, World::PathOf(canvas->gameObject()), canvas->renderMode, canvas->sortingOrder});
     CanvasLayout& layout = canvas->layout();

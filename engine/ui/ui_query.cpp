@@ -23,13 +23,16 @@ const Camera* CanvasCamera(RectTransform& rect) {
 
 void LayoutCanvases(World& world) {
   const Vec2 screen = Camera::ScreenSize();
-  for (Canvas* c : Canvas::RootsInDrawOrder(world)) c->layout().Refresh(*c, screen);
+  thread_local std::vector<Canvas*> roots;
+  Canvas::RootsInDrawOrder(world, roots);
+  for (Canvas* c : roots) c->layout().Refresh(*c, screen);
 }
 
 void RaycastAll(World& world, Vec2 p, std::vector<RaycastResult>& out) {
   out.clear();
   const Vec2 screen = Camera::ScreenSize();
-  const std::vector<Canvas*> roots = Canvas::RootsInDrawOrder(world);
+  thread_local std::vector<Canvas*> roots;
+  Canvas::RootsInDrawOrder(world, roots);
   for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
     Canvas* c = *it;
     if (!TakesHits(*c)) continue;

@@ -87,7 +87,8 @@ void Shooter::ResetOperateState() {
 void Shooter::Update() {
   // Every frame, so the log file tells what the camera was doing at any moment; debug
   // level keeps it off the console.
-  engine::LogDebug(std::string("射击状态 :") + engine::EnumName(GetOperateState()));
+  if (engine::LogWanted(engine::LogLevel::Debug))
+    engine::LogDebug(std::string("射击状态 :") + engine::EnumName(GetOperateState()));
   if (!operatestate) return;
   ReadTouch();
   operatestate->ExecuteState();

@@ -201,4 +201,38 @@ TEST_F(PlatformTest, LogCallbacksCanBeAddedAndRemoved) {
   EXPECT_THAT(seen, ::testing::ElementsAre("播放背景音乐"));
 }
 
+// A listener may remove itself and another while the line is being handed out:
+// the one removed later in the same round hears nothing, the remover finishes.
+TEST_F(PlatformTest, LogListenersRemovedWhileRunningStopAtOnce) {
+  std::vector<std::string> seen;
+  int first = 0, second = 0;
+  first = engine::AddLogCallback([&](engine::LogLevel, std::string_view m) {
+    engine::RemoveLogCallback(first);
+    engine::RemoveLogCallback(second);
+    seen.push_back("first " + std::string(m));
+  });
+  second = engine::AddLogCallback([&](engine::LogLevel, std::string_view m) { seen.push_back("second " + std::string(m)); });
+  engine::LogInfo("a");
+  engine::LogInfo("b");
+  EXPECT_THAT(seen, ::testing::ElementsAre("first a"));
+}
+
+// A debug line is worth building only when something takes it: a listener, the
+// log file, or a console lowered to debug.
+TEST_F(PlatformTest, LogWantedFollowsTheSinks) {
+  using engine::LogLevel;
+  EXPECT_FALSE(engine::LogWanted(LogLevel::Debug)) << "console at info, no file, no listener";
+  EXPECT_TRUE(engine::LogWanted(LogLevel::Info));
+  const int id = engine::AddLogCallback([](LogLevel, std::string_view) {});
+  EXPECT_TRUE(engine::LogWanted(LogLevel::Debug)) << "a listener sees every level";
+  engine::RemoveLogCallback(id);
+  ASSERT_TRUE(engine::SetLogFile((dir / "run.log").string()));
+  EXPECT_TRUE(engine::LogWanted(LogLevel::Debug)) << "the file takes debug lines";
+  engine::SetLogFile("");
+  engine::SetConsoleLogLevel(LogLevel::Debug);
+  EXPECT_TRUE(engine::LogWanted(LogLevel::Debug));
+  engine::SetConsoleLogLevel(LogLevel::Info);
+  EXPECT_FALSE(engine::LogWanted(LogLevel::Debug));
+}
+
 }  // namespace

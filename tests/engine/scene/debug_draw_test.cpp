@@ -20,6 +20,7 @@ class DebugDrawTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     debug = static_cast<engine::DebugDraw*>(engine->AddSubsystem(std::make_unique<engine::DebugDraw>()));
+    engine->time().maximumFixedSteps = 0;  // frames of 0.1 s run whole
   }
   // Lines held after each of `frames` frames of 0.1 s.
   std::vector<size_t> Run(int frames) {

@@ -15,6 +15,10 @@ struct Owner : engine::Component {};
 
 class SequenceTest : public sftest::EngineTest {
  protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine->time().maximumFixedSteps = 0;  // long frames here run whole, to step time quickly
+  }
   Owner* MakeOwner(const char* name = "O") { return world().CreateObject(name)->AddComponent<Owner>(); }
   double now() const { return engine->time().time; }
 };

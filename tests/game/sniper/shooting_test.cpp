@@ -146,6 +146,7 @@ TEST_F(Shooting, RecoilIsOneHalfSineThenTheViewHoldsThenTheCameraGoesHome) {
 TEST_F(Shooting, WithHalfSecondFramesTheRecoilIsSkippedAndTheShotEndsInTheThirdFrame) {
   BootRange();
   h.engine().time().maximumDeltaTime = 1;
+  h.engine().time().maximumFixedSteps = 0;
   AimAt(W() / 2, H() / 2);
   h.StepSeconds(0.3f);
   Touch(TouchEvent::Up, W() / 2, H() / 2, 0, 0.5f);

@@ -198,10 +198,13 @@ def toast(name, s):
 
 def new_gun_frame():
     return node("NewGun", [rect(None, stretch=True)], [
-        node("Shade", [rect(None, stretch=True), image("#05080fC0", hit=True)]),
+        # Light enough for the 3D effect behind the canvas to show through.
+        node("Shade", [rect(None, stretch=True), image("#05080f99", hit=True)]),
         node("Left", [rect((240, 240), (-258, 248)), image("#ffffff", grid_sprite(1), aspect=True)]),
         node("Right", [rect((240, 240), (258, 248)), image("#ffffff", grid_sprite(1), aspect=True)]),
-        node("NewGun", [rect((640, 240), (0, 248)), image("#ffffff", show_sprite(2), aspect=True)], active=False),
+        # Sized to its picture when shown, then drawn half as large again.
+        node("NewGun", [rect((640, 240), (0, 248)), image("#ffffff", show_sprite(2), aspect=True)], active=False,
+             scale=[1.5, 1.5, 1]),
         label("Title", "NEW GUN!", 84, "#ffd54a", (900, 120), (0, 520)),
         burst("NewGunEffect", "#ffffffff", "#ffd43b00", 70, 36, 1.3, 1.0, active=False),
     ], active=False)

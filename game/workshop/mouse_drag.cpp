@@ -3,8 +3,9 @@
 #include <cstdio>
 
 #include "engine/platform/log.h"
-#include "engine/scene/camera.h"
 #include "engine/root/engine.h"
+#include "engine/scene/camera.h"
+#include "engine/time/tween.h"
 #include "engine/ui/event_system.h"
 #include "game/audio/sound_manager.h"
 #include "game/workshop/element.h"

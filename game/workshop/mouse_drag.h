@@ -17,7 +17,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/math.h"
-#include "engine/time/tween.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
 

@@ -236,7 +236,6 @@ TEST(WorkshopSave, DamagedRecordsAreMendedFieldByField) {
     GameData out;
     std::string note;
   };
-  GameData fresh;
   auto with = [](auto fn) {
     GameData d;
     fn(d);
@@ -336,6 +335,65 @@ TEST_F(WorkshopTest, TheGiftFrameOpensOnlyWithAFreeSlot) {
   EXPECT_GE(Slots()[8], 1);
   EXPECT_EQ(info->Coin, 5.0f);
   EXPECT_EQ(info->ClickCount, 1.0f);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(WorkshopTest, TheSavedGridComesBackWithOneMarkerAndItsOpenSlots) {
+  GameData saved;
+  saved.unlockNum = 3;
+  saved.WeaponData[0][1] = 5;
+  saved.WeaponData[0][3] = 5;
+  saved.WeaponData[2][2] = 2;
+  saved.maxLevelGun = 7;
+  Boot(&saved, 0, false);
+  EXPECT_EQ(Slots(), (std::vector<int>{0, 5, 0, 5, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0}));
+  // Of two equal best guns only the first in row order carries the marker.
+  EXPECT_TRUE(GunIn(1)->Find("Image/Max_text")->activeSelf());
+  EXPECT_FALSE(GunIn(3)->Find("Image/Max_text")->activeSelf());
+  EXPECT_EQ(GameManager::_Instance->MaxIndex, 1);
+  // The saved unlocks replay (each only logs: the start opened them already).
+  EXPECT_EQ(h.CountLogged("解锁方格"), 3);
+  EXPECT_EQ(info->UnLockCount, 3);
+  for (int n = 0; n < 8; ++n) EXPECT_EQ(el->LockMap->GetChild(static_cast<size_t>(n))->activeSelf(), n >= 3) << n;
+  // The showcase shows the best gun ever merged, not the grid's.
+  EXPECT_EQ(el->ShowGun->GetComponent<engine::ui::Image>()->sprite.name, el->ShowSprite(7));
+}
+
+TEST_F(WorkshopTest, TheShowcaseBobsBetween300And380) {
+  Boot();
+  // Entered a frame ago, at the schedule's start: up for 2 s, down for 2 s.
+  h.StepSeconds(1.95f);
+  EXPECT_NEAR(el->ShowGun->transform().localPosition().y, 380, 1.5);
+  h.StepSeconds(2.0f);
+  EXPECT_NEAR(el->ShowGun->transform().localPosition().y, 300, 1.5);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(WorkshopTest, WhileTheWorkshopIsOpenItsCameraIsTheMainCamera) {
+  Boot(nullptr, 250, false);
+  engine::Camera* missions = engine::Camera::main();
+  ASSERT_NE(missions, nullptr);
+  ui->OnClickShop();
+  EXPECT_EQ(engine::Camera::main(), ui->shopCamera.get());
+  EXPECT_TRUE(ui->shopMenu->gameObject()->activeSelf());
+  info->Coin = 1234.75f;
+  ui->OnClickShopToMain();
+  EXPECT_EQ(engine::Camera::main(), missions);
+  EXPECT_FALSE(ui->shopMenu->gameObject()->activeSelf());
+  // Leaving writes the coins back as whole money.
+  EXPECT_EQ(GameManagerSig::Instance().MyMoney(), 1234);
+  EXPECT_EQ(info->Coin, 1234.0f);
+  EXPECT_TRUE(h.Logged("关闭商店页面"));
 }
 
 }  // namespace

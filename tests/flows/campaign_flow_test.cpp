@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -22,14 +22,24 @@ struct Line {
   double workshop = 0;
 };
 
+// Parsed by hand: <regex> trips GCC 12's maybe-uninitialized warning in the sanitizer build.
 std::vector<Line> Lines(const std::string& out) {
-  static const std::regex re(
-      R"(campaign: mission (\d+) (won|lost), (\d+) shots?, gun (\d+), money (-?\d+) -> (-?\d+), workshop ([0-9.]+) s)");
   std::vector<Line> lines;
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it) {
-    const std::smatch& m = *it;
-    lines.push_back({std::stoi(m[1]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6]),
-                     m[2] == "won", std::stod(m[7])});
+  std::istringstream in(out);
+  for (std::string text; std::getline(in, text);) {
+    const size_t at = text.find("campaign: mission ");
+    if (at == std::string::npos) continue;
+    text = text.substr(at);
+    if (const size_t s = text.find(" shots,"); s != std::string::npos) text.erase(s + 5, 1);
+    Line l;
+    char outcome[8] = {};
+    if (std::sscanf(text.c_str(), "campaign: mission %d %7[a-z], %d shot, gun %d, money %d -> %d, workshop %lf s",
+                    &l.mission, outcome, &l.shots, &l.gun, &l.before, &l.after, &l.workshop) != 7)
+      continue;
+    const std::string o = outcome;
+    if (o != "won" && o != "lost") continue;
+    l.won = o == "won";
+    lines.push_back(l);
   }
   return lines;
 }

@@ -128,7 +128,8 @@ def base_gun():
         ]),
         node("DragGun", [rect((SLOT_SIZE + 12, SLOT_SIZE)), image("#ffffff", grid_sprite(1), hit=True, aspect=True),
                          {"type": "MouseDrag"}]),
-        node("LevelUp", [rect((100, 36), (0, 0)), text("+1", 26, "#ffd54a")], active=False),
+        # Shown by enabling its label (the object stays active).
+        node("LevelUp", [rect((100, 36), (0, 0)), dict(text("+1", 26, "#ffd54a"), enabled=False)]),
     ], active=False)
 
 

@@ -46,7 +46,7 @@ void MouseDrag::OnDisable() {
   earnStart_ = -1;
   if (engine::Object* t = text_Earn.get()) {
     t->transform().SetLocalPosition({0, 0, 0});
-    t->SetActive(false);
+    if (auto* label = t->GetComponent<engine::ui::Text>()) label->SetEnabled(false);
   }
 }
 
@@ -178,13 +178,14 @@ void MouseDrag::JudgeGunBeyondPos(float X_MaxPos, float X_MinPos, float Y_MaxPos
 
 void MouseDrag::EarnMove() {
   engine::Object* t = text_Earn.get();
-  if (!t) return;
-  t->SetActive(true);
-  if (auto* label = t->GetComponent<engine::ui::Text>()) {
-    char plus[24];
-    std::snprintf(plus, sizeof plus, "+%s", GunLevel ? GunLevel->text.c_str() : "");
-    if (label->text != plus) label->text = plus;
-  }
+  auto* label = t ? t->GetComponent<engine::ui::Text>() : nullptr;
+  if (!label) return;
+  // The text object stays active; showing it is enabling its label (activating an
+  // object gathers its components, which allocates, 16 guns every 4 seconds).
+  label->SetEnabled(true);
+  char plus[24];
+  std::snprintf(plus, sizeof plus, "+%s", GunLevel ? GunLevel->text.c_str() : "");
+  if (label->text != plus) label->text = plus;
   t->transform().SetLocalPosition({0, 0, 0});
   earnStart_ = engine::Engine::Current()->time().time;
 }
@@ -198,7 +199,7 @@ void MouseDrag::Update() {
     earnStart_ = -1;
     if (t) {
       t->transform().SetLocalPosition({0, 0, 0});
-      t->SetActive(false);
+      if (auto* label = t->GetComponent<engine::ui::Text>()) label->SetEnabled(false);
     }
     return;
   }

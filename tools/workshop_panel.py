@@ -248,7 +248,9 @@ def offline_frame():
 
 def stage():
     # Hidden until the menu controller shows it at start-up (and in the workshop).
-    panel = node("ShopPanel", [rect(None, stretch=True)], [
+    # A SafeArea under an Expand canvas: the whole panel on every screen shape,
+    # pillar-boxed in landscape.
+    panel = node("ShopPanel", [rect(None, stretch=True), {"type": "SafeArea"}], [
         workshop(), new_gun_frame(), gift_frame(),
         toast("Tip_GunBox", "No free slot: merge or sell a gun"),
         toast("Tip_NewGun", "Top-level guns cannot merge"),
@@ -258,7 +260,7 @@ def stage():
     canvas = node("ShopCanvas", [
         {"type": "RectTransform"},
         {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": "ShopCamera", "planeDistance": 100,
-         "referenceResolution": [1080, 1920]},
+         "referenceResolution": [1080, 1920], "screenMatchMode": "Expand"},
         {"type": "GraphicRaycaster"},
     ], [panel])
     # Far from every street, looking at the backdrop only; the canvas stands

@@ -2,6 +2,7 @@
 // menu a player reaches keeps every button it shows on the screen, and in landscape
 // the portrait layout stands pillar-boxed in a centred 3:4 column.
 #include <algorithm>
+#include <cctype>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ struct Visit {
   const char* menu;  // the menu that must be showing
   std::vector<json> script;
   std::vector<std::string> args;
-  const char* label;
+  const char* label;  // nullptr: the last snapshot showing the menu
 };
 
 const std::vector<Visit>& Visits() {
@@ -37,10 +38,27 @@ const std::vector<Visit>& Visits() {
        "playing"},
       {"LevelsMenu", {At(0.3, "press", "OnClickLevels"), At(1.0, "dump", "levels"), At(1.1, "quit", true)}, {}, "levels"},
       {"TigerMenu", {At(0.3, "press", "OnClickTiger"), At(1.0, "dump", "tiger"), At(1.1, "quit", true)}, {}, "tiger"},
-      {"WinMenu", {}, {"--autoplay", "--missions", "1"}, "mission-1"},
-      {"LoseMenu", {}, {"--autoplay", "--missions", "1", "--autoplay-plan", "miss,miss,miss"}, "mission-1"},
+      {"ShopMenu", {At(0.3, "press", "OnClickShop"), At(1.2, "dump", "workshop"), At(1.3, "quit", true)}, {}, "workshop"},
   };
   return visits;
+}
+
+// The result cards show their main controls 3 s after the card: the win card is
+// judged on the bot's way to mission 2 (it waits for the next control), the lose
+// card after three rounds spent on the sky by hand.
+std::vector<Visit> ResultVisits(const Shape& s) {
+  std::vector<json> win;
+  for (int i = 40; i <= 110; ++i) win.push_back(At(i / 10.0, "dump", std::to_string(i)));
+  const double x = s.width / 2.0, y = s.height * 0.8;
+  auto finger = [&](double at, const char* phase) { return json{{"at", at}, {"touch", phase}, {"x", x}, {"y", y}}; };
+  std::vector<json> lose = {At(0.3, "press", "OnClickStart"), At(1.0, "press", "OnClickGaming")};
+  for (double at : {2.5, 6.0, 9.5}) {
+    lose.push_back(finger(at, "down"));
+    lose.push_back(finger(at + 0.7, "up"));
+  }
+  lose.push_back(At(16.5, "dump", "card"));
+  lose.push_back(At(16.6, "quit", true));
+  return {{"WinMenu", win, {"--autoplay", "--missions", "1-2"}, nullptr}, {"LoseMenu", lose, {}, "card"}};
 }
 
 TEST(ScreenShapesFlow, EveryShownButtonLiesOnScreenAndLandscapeIsPillarBoxed) {
@@ -49,14 +67,23 @@ TEST(ScreenShapesFlow, EveryShownButtonLiesOnScreenAndLandscapeIsPillarBoxed) {
     const double w = shape.width, h = shape.height;
     // The column the portrait layout keeps to: the screen, or a centred 3:4 band.
     const double column = std::min(w, 0.75 * h), left = (w - column) / 2;
-    for (const Visit& v : Visits()) {
+    std::vector<Visit> visits = Visits();
+    for (Visit& v : ResultVisits(shape)) visits.push_back(v);
+    for (const Visit& v : visits) {
       SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height) + ", " + v.menu);
       GameRun run;
       std::vector<std::string> args = {"--width", std::to_string(shape.width), "--height", std::to_string(shape.height)};
       args.insert(args.end(), v.args.begin(), v.args.end());
-      const int rc = run.Launch(v.script, {}, args);
-      ASSERT_TRUE(rc == 0 || (rc == 1 && std::string(v.menu) == "LoseMenu")) << rc << run.output();
-      const json& d = run.dump(v.label);
+      ASSERT_EQ(run.Launch(v.script, {}, args), 0) << run.output();
+      const json* last = nullptr;
+      for (const json& d : run.dumps()) {
+        const json& m = d["menus"]["visible"];
+        const std::string label = d["label"];
+        const bool ours = !label.empty() && std::isdigit(static_cast<unsigned char>(label[0]));  // the script's
+        if (ours && std::find(m.begin(), m.end(), v.menu) != m.end()) last = &d;
+      }
+      ASSERT_TRUE(v.label || last) << "never showed " << v.menu;
+      const json& d = v.label ? run.dump(v.label) : *last;
       const json& menus = d["menus"]["visible"];
       ASSERT_NE(std::find(menus.begin(), menus.end(), v.menu), menus.end()) << menus;
       int shown = 0;
@@ -73,6 +100,12 @@ TEST(ScreenShapesFlow, EveryShownButtonLiesOnScreenAndLandscapeIsPillarBoxed) {
         EXPECT_GE(std::min(bw, bh), 0.05 * column);
       }
       EXPECT_GT(shown, 0);
+      if (std::string(v.menu) == "WinMenu" || std::string(v.menu) == "LoseMenu") {
+        bool again = false;
+        for (const json& b : d["ui"]["buttons"])
+          again = again || (b["visible"] == true && b["path"].get<std::string>().ends_with("/again"));
+        EXPECT_TRUE(again) << "judged before the card's controls came up";
+      }
     }
   }
 }

@@ -385,6 +385,10 @@ int RunLauncher(int argc, char** argv) {
   cli.add_option("--msaa", o.window.msaa,
                  "Multisampling of the 3D pass: 0 (none), 2, 4 or 8 samples (default 4, none on software GL)")
       ->check(CLI::IsMember({0, 2, 4, 8}));
+  cli.add_option("--render-scale", o.window.render_scale,
+                 "Resolution of the 3D pass against the window, 0.25 to 1; the UI stays sharp (default 1, "
+                 "0.5 on software GL)")
+      ->check(CLI::Range(0.25f, 1.0f));
   cli.add_flag("--debug-overlays", o.debugOverlays,
                "Draw the level-design overlays (camera limits, routes) in every scene");
   try {

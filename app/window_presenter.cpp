@@ -48,6 +48,10 @@ bool SoftwareGl() {
          s.find("SwiftShader") != std::string::npos;
 }
 
+// A software rasteriser's cost is its pixels: there the 3D image is drawn at
+// this share of the window's width and height and scaled up under a sharp UI.
+constexpr float kSoftwareRenderScale = 0.5f;
+
 // Times in 20 µs bins up to 250 ms: percentiles over a run of any length in
 // fixed memory.
 class TimeHistogram {
@@ -124,14 +128,17 @@ class WindowPresenter : public Presenter {
     if (!window_) return false;
     const auto t1 = Clock::now();
     engine::render::RendererConfig rc;
-    rc.msaa_samples = opts.msaa >= 0 ? opts.msaa : SoftwareGl() ? 0 : 4;
+    const bool software = SoftwareGl();
+    rc.msaa_samples = opts.msaa >= 0 ? opts.msaa : software ? 0 : 4;
+    rc.render_scale = opts.render_scale > 0 ? opts.render_scale : software ? kSoftwareRenderScale : 1.0f;
     renderer_ = Renderer::Create(*window_, rc, &error);
     if (!renderer_) return false;
     scene_ = std::make_unique<engine::render::SceneRenderer>(*renderer_, eng.assetsDir(), assets.get());
     engine_ = &eng;
     frame_.imgui = [this] { engine_->world().DispatchOnGUI(); };
     describe_ = renderer_->Describe() + (opts.gles ? ", OpenGL ES 3.0" : ", OpenGL 3.3 core") + ", MSAA " +
-                std::to_string(rc.msaa_samples) + (opts.vsync ? ", vsync" : ", no vsync");
+                std::to_string(rc.msaa_samples) + ", 3D at " + std::to_string(static_cast<int>(rc.render_scale * 100 + 0.5f)) +
+                " %" + (opts.vsync ? ", vsync" : ", no vsync");
     engine::LogInfo("window: " + describe_);
     input_.FollowSize(eng, Sizes());
     step_ = static_cast<DrawStep*>(eng.AddSubsystem(std::make_unique<DrawStep>(this)));

@@ -147,6 +147,7 @@ struct Renderer::Impl {
 
   // Offscreen targets of the 3D pass.
   glm::ivec2 target_size{0};
+  glm::ivec2 drawn_size{0};  // the window's size at the last Render
   int samples = 0;
   GLuint msaa_fbo = 0, msaa_color = 0, depth_rb = 0;
   GLuint scene_fbo = 0, scene_texture = 0;
@@ -196,7 +197,7 @@ struct Renderer::Impl {
         !BuildProgram(copy, gles, shaders::kFullscreenVertex, shaders::kCopyFragment, error) ||
         !BuildProgram(lens, gles, shaders::kFullscreenVertex, shaders::kLensFragment, error) ||
         !BuildProgram(ui, gles, shaders::kUiVertex, shaders::kUiFragment, error) ||
-        !BuildProgram(sky, gles, shaders::kFullscreenVertex, shaders::kSkyFragment, error)) {
+        !BuildProgram(sky, gles, shaders::kSkyVertex, shaders::kSkyFragment, error)) {
       return false;
     }
     gl::GenBuffers(1, &instance_vbo);
@@ -490,7 +491,10 @@ struct Renderer::Impl {
   void DrawMeshes(const RenderFrame& frame, const glm::mat4& view_proj, const glm::vec3& eye, float viewport_height) {
     std::size_t opaque_batches = 0;
     BuildBatches(frame, viewport_height, opaque_batches);
-    if (batches.empty()) return;
+    if (batches.empty()) {
+      if (frame.sky.enabled) DrawSky(frame.sky, view_proj, eye);
+      return;
+    }
     StreamBuffer(GL_ARRAY_BUFFER, instance_vbo, instance_capacity, instances.data(), instances.size() * sizeof(Instance));
 
     gl::UseProgram(mesh.id);
@@ -509,6 +513,10 @@ struct Renderer::Impl {
     for (std::size_t b = 0; b < batches.size(); ++b) {
       const Batch& batch = batches[b];
       if (b == opaque_batches) {
+        if (frame.sky.enabled) {
+          DrawSky(frame.sky, view_proj, eye);
+          gl::UseProgram(mesh.id);
+        }
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
@@ -522,6 +530,7 @@ struct Renderer::Impl {
       ++stats.draw_calls;
       stats.triangles += static_cast<std::int64_t>(p.index_count / 3) * static_cast<std::int64_t>(batch.count);
     }
+    if (opaque_batches == batches.size() && frame.sky.enabled) DrawSky(frame.sky, view_proj, eye);
     stats.mesh_instances = static_cast<int>(instances.size());
     gl::FrontFace(GL_CCW);
     gl::DepthMask(GL_TRUE);
@@ -547,9 +556,11 @@ struct Renderer::Impl {
     stats.lines += static_cast<int>(frame.lines.size());
   }
 
+  // After the opaque meshes, at the far plane behind a depth test: the sky's
+  // noise is shaded only where no building covers it.
   void DrawSky(const Sky& s, const glm::mat4& view_proj, const glm::vec3& eye) {
-    gl::Disable(GL_DEPTH_TEST);
     gl::DepthMask(GL_FALSE);
+    gl::FrontFace(GL_CCW);
     gl::UseProgram(sky.id);
     const glm::mat4 inv = glm::inverse(view_proj);
     gl::UniformMatrix4fv(sky.Uniform("u_inv_view_proj"), 1, GL_FALSE, glm::value_ptr(inv));
@@ -563,7 +574,6 @@ struct Renderer::Impl {
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.draw_calls;
     ++stats.triangles;
-    gl::Enable(GL_DEPTH_TEST);
     gl::DepthMask(GL_TRUE);
   }
 
@@ -679,12 +689,15 @@ struct Renderer::Impl {
     stats = {};
     const glm::ivec2 size = window.DrawableSize();
     if (size.x <= 0 || size.y <= 0) return;  // minimised
-    EnsureTargets(size);
+    const float scale = std::clamp(config.render_scale, 0.25f, 1.0f);
+    const glm::ivec2 scene_size = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
+    EnsureTargets(scene_size);
+    drawn_size = size;
     SyncFont();
 
     // 3D pass.
     gl::BindFramebuffer(GL_FRAMEBUFFER, samples > 0 ? msaa_fbo : scene_fbo);
-    gl::Viewport(0, 0, size.x, size.y);
+    gl::Viewport(0, 0, scene_size.x, scene_size.y);
     gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_BLEND);
     gl::Enable(GL_DEPTH_TEST);
@@ -697,8 +710,7 @@ struct Renderer::Impl {
     const glm::mat4 view = frame.camera.ViewMatrix();
     const glm::mat4 view_proj = frame.camera.Projection(static_cast<float>(size.x) / static_cast<float>(size.y)) * view;
     const glm::vec3 eye = glm::vec3(glm::inverse(view)[3]);
-    if (frame.sky.enabled) DrawSky(frame.sky, view_proj, eye);
-    DrawMeshes(frame, view_proj, eye, static_cast<float>(size.y));
+    DrawMeshes(frame, view_proj, eye, static_cast<float>(scene_size.y));
     DrawLines(frame, view_proj);
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_DEPTH_TEST);
@@ -706,7 +718,8 @@ struct Renderer::Impl {
     if (samples > 0) {
       gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo);
       gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_fbo);
-      gl::BlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      gl::BlitFramebuffer(0, 0, scene_size.x, scene_size.y, 0, 0, scene_size.x, scene_size.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
     }
 
     // Post effect onto the window, then the 2D passes over it.
@@ -721,7 +734,7 @@ struct Renderer::Impl {
 
   bool Screenshot(const std::string& path, std::string* error) {
     const glm::ivec2 size = window.DrawableSize();
-    if (!frame_pending || size != target_size) {
+    if (!frame_pending || size != drawn_size) {
       if (error) *error = "no rendered frame to capture (call between Render and Present)";
       return false;
     }

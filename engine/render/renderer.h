@@ -30,6 +30,9 @@ namespace engine::render {
 
 struct RendererConfig {
   int msaa_samples = 4;  // of the 3D pass; clamped to what the GL offers, 0 for none
+  // The 3D pass's resolution against the window's (0.25..1), scaled up as it is
+  // put on the window; the UI always draws at the window's full resolution.
+  float render_scale = 1;
   std::string imgui_font = text::kDejaVuSansPath;
   // Merged for common Chinese when present, once a debug window first draws.
   std::string imgui_cjk_font = text::kWqyMicroHeiPath;

@@ -24,41 +24,43 @@ layout(location = 9) in vec3 i_normal2;
 layout(location = 10) in vec4 i_color;
 layout(location = 11) in vec2 i_uv_scale;
 uniform mat4 u_view_proj;
+uniform vec3 u_light_dir;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
 out vec3 v_world;
-out vec3 v_normal;
+out vec3 v_light;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
   vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
+  // Lambert with a sky/ground tinted ambient, per vertex: the shapes are flat
+  // faces and smooth low-poly solids, where it looks the same as per pixel.
+  vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) * a_normal);
+  float diffuse = max(dot(n, -u_light_dir), 0.0);
+  v_light = u_ambient * mix(0.72, 1.12, n.y * 0.5 + 0.5) + u_light_color * diffuse;
   v_uv = a_uv * i_uv_scale;
   v_color = i_color;
   gl_Position = u_view_proj * world;
 }
 )";
 
-// Lambert with a sky/ground tinted ambient, then linear distance fog.
+// The lit texture, then linear distance fog (per pixel: a large ground face
+// spans the whole fog range).
 inline constexpr const char* kMeshFragment = R"(
 in vec3 v_world;
-in vec3 v_normal;
+in vec3 v_light;
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
-uniform vec3 u_light_dir;
-uniform vec3 u_light_color;
-uniform vec3 u_ambient;
 uniform vec3 u_camera;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;
 uniform float u_fog_on;
 out vec4 o_color;
 void main() {
-  vec3 n = normalize(v_normal);
   vec4 base = v_color * texture(u_texture, v_uv);
-  float diffuse = max(dot(n, -u_light_dir), 0.0);
-  vec3 ambient = u_ambient * mix(0.72, 1.12, n.y * 0.5 + 0.5);
-  vec3 lit = base.rgb * (ambient + u_light_color * diffuse);
+  vec3 lit = base.rgb * v_light;
   float dist = length(v_world - u_camera);
   float fog = u_fog_on * clamp((dist - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
   o_color = vec4(mix(lit, u_fog_color, fog), base.a);
@@ -89,6 +91,17 @@ void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   v_uv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The same triangle at the far plane: the sky drawn after the opaque meshes
+// passes the depth test only where nothing was drawn.
+inline constexpr const char* kSkyVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 

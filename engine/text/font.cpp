@@ -6,7 +6,13 @@
 #include <cstring>
 #include <fstream>
 #include <type_traits>
+#include <memory>
 #include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <stb_truetype.h>
 
@@ -17,9 +23,13 @@ namespace {
 constexpr int kPadding = 1;  // keeps bilinear filtering from bleeding between glyphs
 
 struct Face {
-  std::vector<unsigned char> data;
-  stbtt_fontinfo info{};  // points into `data`, whose heap block survives moves
+  // The file mapped read-only: only the pages of the tables and glyphs in use
+  // come into memory (the CJK face is megabytes; a menu uses a few dozen glyphs).
+  std::shared_ptr<const unsigned char> mapped;
+  std::vector<unsigned char> data;  // read whole where it cannot be mapped
+  stbtt_fontinfo info{};  // points into `mapped` or `data`, whose blocks survive moves
   int ascent = 0, descent = 0, line_gap = 0;  // font units
+  const unsigned char* bytes() const { return mapped ? mapped.get() : data.data(); }
 };
 // A copying reallocation of the face list would leave `info` dangling.
 static_assert(std::is_nothrow_move_constructible_v<Face>);
@@ -34,10 +44,23 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
   return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
 }
 
+std::shared_ptr<const unsigned char> MapFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  void* p = MAP_FAILED;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (p == MAP_FAILED) return nullptr;
+  const auto size = static_cast<std::size_t>(st.st_size);
+  return {static_cast<const unsigned char*>(p), [size](const unsigned char* q) { ::munmap(const_cast<unsigned char*>(q), size); }};
+}
+
 bool OpenFace(const std::string& path, Face& face) {
-  if (!ReadFile(path, face.data)) return false;
-  const int offset = stbtt_GetFontOffsetForIndex(face.data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&face.info, face.data.data(), offset)) return false;
+  face.mapped = MapFile(path);
+  if (!face.mapped && !ReadFile(path, face.data)) return false;
+  const int offset = stbtt_GetFontOffsetForIndex(face.bytes(), 0);
+  if (offset < 0 || !stbtt_InitFont(&face.info, face.bytes(), offset)) return false;
   stbtt_GetFontVMetrics(&face.info, &face.ascent, &face.descent, &face.line_gap);
   return true;
 }

@@ -259,6 +259,7 @@ def stage():
     ], active=False)
     canvas = node("ShopCanvas", [
         {"type": "RectTransform"},
+        # Expand: the whole 1080 x 1920 layout stays on any screen shape (wider ones pillar-box it).
         {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": "ShopCamera", "planeDistance": 100,
          "referenceResolution": [1080, 1920], "screenMatchMode": "Expand"},
         {"type": "GraphicRaycaster"},

@@ -513,6 +513,9 @@ def sky(m, kind):
         "night": ({"euler": (50, -30, 0), "color": "#8fa6d8", "intensity": 0.45},
                   {"skyColor": "#0f1530", "ambientColor": "#3a4160", "fogColor": "#161d38", "fogStart": 25,
                    "fogEnd": 120}),
+        "nightrain": ({"euler": (60, 20, 0), "color": "#7f93b8", "intensity": 0.4},
+                      {"skyColor": "#1a2233", "ambientColor": "#3c4658", "fogColor": "#2a3344", "fogStart": 14,
+                       "fogEnd": 90}),
         "dusk": ({"euler": (10, -70, 0), "color": "#ff9a5c", "intensity": 0.85},
                  {"skyColor": "#e88a64", "ambientColor": "#6a5a78", "fogColor": "#d08a74", "fogStart": 30,
                   "fogEnd": 150}),
@@ -710,7 +713,7 @@ def mission9():
     # Road works in the rain: two fake workers plant a bomb. The leader in the orange
     # vest first; his partner kneels at the hole under the crane's load, and runs once
     # he has seen enough.
-    m = late(9, "Avenue", "rain")
+    m = late(9, "Square", "rain")
     m.by_order = True
     m.person("Leader", "Worker", [Q(27.0, -1.0, wait=3), Q(30.6, -1.2, wait=3), Q(30.4, 1.6, wait=2)],
              speed=1.0, loop=True, target=True, set_=look(top="#ff6a13", helmet="#f2f2ee"), scale=[1.05, 1.12, 1.05])
@@ -872,7 +875,7 @@ def mission14():
 def mission15():
     # A rainy night by the phone booth. The kidnapper calls for the ransom; his gunman
     # walks over to the hostage at the bus stop. First the gunman, then the caller.
-    m = late(15, "Crossroads", "night", cam=(57.0, 8.5, 0.0), pitch=12.0)
+    m = late(15, "Avenue", "nightrain", cam=(57.0, 8.5, 0.0), pitch=12.0)
     m.by_order = True
     m.person("Gunman", "Person", [
         Q(24.4, 5.2, wait=3), Q(27.2, 4.8, wait=2), Q(28.4, -4.6, wait=8, kind="shoot", target="LivingObj/Hostage",

@@ -21,15 +21,17 @@ struct Mission {
   int gun;                // the gun a one-hit kill needs: the difficulty curve of README
   const char* first;      // the first target the bot shoots
   const char* bystander;  // someone whose death loses
-  bool runsOut;           // an escape or a shooter ends it if nobody fires
+  const char* runsOut;    // how it ends if nobody fires: "escape", "victimShot" or nullptr
 };
 
 // Everyone starts with 2 damage (mission 15: 3) and gives way above ceil(n / 2).
 const Mission kMissions[] = {
-    {5, 2, "Hitman", "Waiter", true},     {6, 2, "Smuggler", "Courier", true}, {7, 3, "Spy", "GateGuard", true},
-    {8, 3, "Driver", "Robber", true},     {9, 4, "Leader", "Passerby", true},  {10, 4, "Informer", "Seller", false},
-    {11, 5, "Boss", "Shopper", true},     {12, 5, "Courier", "Doorman", true}, {13, 6, "Cyclist", "WalkerA", true},
-    {14, 6, "Chef", "DinerA", false},     {15, 6, "Gunman", "Hostage", true},  {16, 7, "Bodyguard", "Doorman", true},
+    {5, 2, "Hitman", "Waiter", "escape"},     {6, 2, "Smuggler", "Courier", "escape"},
+    {7, 3, "Spy", "GateGuard", "escape"},     {8, 3, "Driver", "Robber", "escape"},
+    {9, 4, "Leader", "Passerby", "escape"},   {10, 4, "Informer", "Seller", nullptr},
+    {11, 5, "Boss", "Shopper", "escape"},     {12, 5, "Courier", "Doorman", "escape"},
+    {13, 6, "Cyclist", "WalkerA", "escape"},  {14, 6, "Chef", "DinerA", nullptr},
+    {15, 6, "Gunman", "Hostage", "victimShot"}, {16, 7, "Bodyguard", "Doorman", "escape"},
 };
 
 int StartDamage(int n) { return n == 15 ? 3 : 2; }
@@ -109,6 +111,7 @@ TEST(LateMissions, ABystandersDeathLoses) {
     EXPECT_TRUE(Says(run, "mission " + std::to_string(m.n) + ": lost, 1 shot")) << run.output();
     const json& decided = run.dump(Label(m.n, "decided"));
     EXPECT_EQ(decided["game"]["state"], "GAMEOVER");
+    EXPECT_EQ(decided["game"]["loseCause"], "bystander");
     EXPECT_TRUE(Actor(decided, m.bystander)["dead"]);
   }
 }
@@ -121,6 +124,7 @@ TEST(LateMissions, ThreeMissesLose) {
     EXPECT_TRUE(Says(run, "mission " + std::to_string(m.n) + ": lost, 3 shots")) << run.output();
     const json& decided = run.dump(Label(m.n, "decided"));
     EXPECT_EQ(decided["game"]["AmmoRemain"], 0);
+    EXPECT_EQ(decided["game"]["loseCause"], "outOfRounds");
     EXPECT_FALSE(Actor(decided, m.first)["dead"]);
   }
 }
@@ -132,7 +136,22 @@ TEST(LateMissions, HoldingFireLetsTheEscapeOrTheShooterHappen) {
     GameRun run;
     ASSERT_EQ(Play(run, m.n, m.gun, "wait:200"), 1) << run.output();
     EXPECT_TRUE(Says(run, "mission " + std::to_string(m.n) + ": lost, 0 shots")) << run.output();
-    EXPECT_EQ(run.dump(Label(m.n, "decided"))["game"]["state"], "GAMEOVER");
+    const json& decided = run.dump(Label(m.n, "decided"));
+    EXPECT_EQ(decided["game"]["state"], "GAMEOVER");
+    EXPECT_EQ(decided["game"]["loseCause"], m.runsOut);
+  }
+}
+
+TEST(LateMissions, OrderedGroupsLoseOnTheWrongFirstKill) {
+  for (const auto& [n, gun, second] : {std::tuple{9, 4, "Partner"}, std::tuple{15, 6, "Caller"},
+                                       std::tuple{16, 7, "General"}}) {
+    SCOPED_TRACE(n);
+    GameRun run;
+    ASSERT_EQ(Play(run, n, gun, second), 1) << run.output();
+    const json& decided = run.dump(Label(n, "decided"));
+    EXPECT_EQ(decided["mission"]["byOrder"], true);
+    EXPECT_EQ(decided["game"]["loseCause"], "wrongOrder");
+    EXPECT_TRUE(Actor(decided, second)["dead"]);
   }
 }
 

@@ -28,7 +28,8 @@ class NullBackend final : public AudioBackend {
 
 class DeviceBackend final : public AudioBackend {
  public:
-  DeviceBackend(AudioMixer& mixer, SDL_AudioDeviceID device) : mixer_(mixer), device_(device) {}
+  // The device calls Callback with the mixer as its user pointer; nothing else is kept.
+  DeviceBackend(AudioMixer&, SDL_AudioDeviceID device) : device_(device) {}
   ~DeviceBackend() override {
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -42,7 +43,6 @@ class DeviceBackend final : public AudioBackend {
   }
 
  private:
-  AudioMixer& mixer_;
   SDL_AudioDeviceID device_;
 };
 

@@ -239,8 +239,10 @@ bool InstancePrefab(Ctx& ctx, const Json& j, const std::string& parentPath, std:
         const ComponentType* t = ComponentRegistry::Get().Find(ct.key());
         Component* comp = nullptr;
         if (t)
-          for (auto& c : target->components())
-            if (std::type_index(typeid(*c)) == t->type) comp = c.get();
+          for (auto& c : target->components()) {
+            const Component& held = *c;  // typeid of a plain reference: no side effects
+            if (std::type_index(typeid(held)) == t->type) comp = c.get();
+          }
         if (ct.key() == "object") {
           if (!ApplyObjectProps(ctx, *target, *ct, objPath + "/" + it.key())) return false;
           continue;

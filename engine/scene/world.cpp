@@ -360,7 +360,8 @@ std::unique_ptr<Object> CloneTree(const Object* src, CloneMaps& maps, std::vecto
   o->transform().SetLocalScale(src->transform().localScale());
   maps.objects[src] = o.get();
   for (auto& c : src->components()) {
-    const ComponentType* t = ComponentRegistry::Get().Find(std::type_index(typeid(*c)));
+    const Component& held = *c;  // typeid of a plain reference: no side effects
+    const ComponentType* t = ComponentRegistry::Get().Find(std::type_index(typeid(held)));
     if (!t) {
       LogWarning("Instantiate: component of an unregistered type on '" + src->name() + "' is not copied");
       continue;

@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/platform/files.h"
+#include "engine/platform/json_text.h"
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "engine/scene/object.h"
@@ -80,53 +81,73 @@ void SoundManager::ResetForTests() {
   SoundClipsDict.clear();
 }
 
+engine::Result<std::vector<SoundMapEntry>> ParseSoundMap(std::string_view text, std::vector<std::string>* notes) {
+  // The checked parse first: it bounds the nesting and catches every fault.
+  auto checked = engine::ParseJson(text, "SoundMap");
+  if (!checked) return checked.error();
+  std::vector<std::pair<std::string, nlohmann::json>> raw;
+  if (!ReadEntries(std::string(text), raw)) return engine::Error{engine::Errc::Invalid, "the sound map is not a JSON object"};
+  std::vector<SoundMapEntry> out;
+  std::set<std::string, std::less<>> seen;
+  for (const auto& entry : raw) {
+    const std::string& name = entry.first;
+    const nlohmann::json& value = entry.second;
+    auto note = [&](const std::string& why) {
+      if (notes) notes->push_back("SoundMap \"" + name + "\" " + why);
+    };
+    if (!seen.insert(name).second) {
+      note("is given twice; the first entry stands");
+      continue;
+    }
+    SoundMapEntry e;
+    e.name = name;
+    if (!engine::EnumFromName(name, e.type)) {
+      note("is not a sound name");
+      continue;
+    }
+    if (!value.is_object() || !value.contains("Path") || !value["Path"].is_string()) {
+      note("needs a string \"Path\"");
+      continue;
+    }
+    e.info.Path = value["Path"].get<std::string>();
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
 void SoundManager::Init() {
   SoundDict.clear();
   SoundClipsDict.clear();
   engine::Engine* eng = engine::Engine::Current();
   if (!eng) return;
   auto text = engine::LoadTextResource(eng->assetsDir(), "SoundMap");
-  std::vector<std::pair<std::string, nlohmann::json>> entries;
+  std::vector<SoundMapEntry> entries;
+  std::vector<std::string> notes;
   if (!text) {
     engine::LogError("SoundMap: the sound map is missing from " + eng->assetsDir() + "/resources");
-  } else if (!ReadEntries(*text, entries)) {
+  } else if (auto parsed = ParseSoundMap(*text, &notes)) {
+    entries = std::move(*parsed);
+  } else {
     engine::LogError("SoundMap: the sound map is not a JSON object");
-    entries.clear();
   }
+  for (const auto& n : notes) engine::LogError(std::string(kConvertFailed) + ": " + n);
 
   engine::AudioSystem* audio = engine::AudioSystem::Of(eng);
-  std::set<std::string, std::less<>> seen;
-  for (auto& [name, value] : entries) {
-    auto fail = [&](const std::string& why) {
-      engine::LogError(std::string(kConvertFailed) + ": SoundMap \"" + name + "\" " + why);
-    };
-    if (!seen.insert(name).second) {
-      fail("is given twice; the first entry stands");
-      continue;
-    }
-    SOUNDTYPE type;
-    if (!engine::EnumFromName(name, type)) {
-      fail("is not a sound name");
-      continue;
-    }
-    if (!value.is_object() || !value.contains("Path") || !value["Path"].is_string()) {
-      fail("needs a string \"Path\"");
-      continue;
-    }
-    SoundInfo info{value["Path"].get<std::string>()};
+  for (SoundMapEntry& e : entries) {
     std::shared_ptr<const engine::AudioClip> clip;
     // No audio system: nothing can play, so the clips are not worth decoding.
-    if (audio && ClipFileExists(eng->assetsDir(), info.Path)) {
-      clip = audio->LoadClip(info.Path);
+    if (audio && ClipFileExists(eng->assetsDir(), e.info.Path)) {
+      clip = audio->LoadClip(e.info.Path);
       if (!clip) {
-        fail("names " + info.Path + ", which is not an audio clip");
+        engine::LogError(std::string(kConvertFailed) + ": SoundMap \"" + e.name + "\" names " + e.info.Path +
+                         ", which is not an audio clip");
         continue;
       }
     } else if (audio) {
-      engine::LogWarning("SoundMap \"" + name + "\": no file for " + info.Path + "; the sound stays silent");
+      engine::LogWarning("SoundMap \"" + e.name + "\": no file for " + e.info.Path + "; the sound stays silent");
     }
-    SoundDict.emplace(name, std::move(info));
-    SoundClipsDict.emplace(type, std::move(clip));
+    SoundDict.emplace(e.name, std::move(e.info));
+    SoundClipsDict.emplace(e.type, std::move(clip));
   }
 
   SoundManager* sm = Slot().get();

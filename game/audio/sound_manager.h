@@ -22,9 +22,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/result.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/registry.h"
@@ -99,6 +102,17 @@ class SoundManager : public engine::Component {
  private:
   void FindChannels();
 };
+
+// One usable entry of the sound map, in file order.
+struct SoundMapEntry {
+  std::string name;
+  SOUNDTYPE type = SOUNDTYPE::BACKGROUNDUI;
+  SoundManager::SoundInfo info;
+};
+// The sound map's usable entries. A repeated name (the first stands), a name that
+// is no sound, or an entry without a string "Path" is left out with a line in
+// `notes` ("SoundMap \"NAME\" why"). Fails only when the text is not a JSON object.
+engine::Result<std::vector<SoundMapEntry>> ParseSoundMap(std::string_view text, std::vector<std::string>* notes);
 
 }  // namespace game
 

@@ -131,6 +131,14 @@ std::string UtilityCoin::setCoinShow(const std::string& Count) {
   return b;
 }
 
+engine::Result<std::string> UtilityCoin::TrySetCoinShow(const std::string& Count) {
+  try {
+    return setCoinShow(Count);
+  } catch (const std::exception& e) {
+    return engine::Error{engine::Errc::Invalid, e.what()};
+  }
+}
+
 float UtilityCoin::GetFloatOuttime(const TimeSpan& Ts) {
   if (Ts.Days() > 0) {
     FloatOutTime = 86400;

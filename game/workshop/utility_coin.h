@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/result.h"
 #include "game/workshop/time_span.h"
 
 namespace game {
@@ -33,10 +34,12 @@ class UtilityCoin {
   // Throws std::invalid_argument for text that is not a number and
   // std::out_of_range for a number beyond the float range.
   static std::string setCoinShow(const std::string& Count);
+  // The same without exceptions, for frame code: the error says why.
+  static engine::Result<std::string> TrySetCoinShow(const std::string& Count);
   static float GetFloatOuttime(const TimeSpan& Ts);
 
   // Where GetFloatOuttime's trace line goes (this library has no log of its own);
-  // the game points it at the engine log. Empty: dropped.
+  // the workshop's boot points it at the engine log. Empty: dropped.
   static std::function<void(std::string_view)> log;
 };
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/automation.h"
+#include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/image.h"
@@ -15,10 +16,13 @@
 #include "game/workshop/element.h"
 #include "game/workshop/game_information.h"
 #include "game/workshop/mouse_drag.h"
+#include "game/workshop/utility_coin.h"
 
 namespace game {
 
 void RegisterWorkshopComponents() {
+  // The coin formatter's library has no log of its own: its trace lines go to ours.
+  UtilityCoin::log = [](std::string_view line) { engine::LogInfo(line); };
   using engine::RegisterComponent;
   using engine::TypeBuilder;
   RegisterComponent<GameInformation>("GameInformation", [](TypeBuilder<GameInformation>& t) {

@@ -79,7 +79,7 @@ TEST_F(Guides, ReachingAnEscapePointLosesOnceAndForAll) {
 class Shooter : public Guides {
  protected:
   // The gunman reaches the firing point; the victim waits a few units away.
-  void Setup(float after, bool victimIsTarget = false) {
+  void PlaceGunman(float after, bool victimIsTarget = false) {
     BootMission(1);
     victim = Standing("Victim", {1, 0, 4});
     auto [route, guide] = EventRoute<GuideShoot>("Gunman", 3);
@@ -102,7 +102,7 @@ class Shooter : public Guides {
 };
 
 TEST_F(Shooter, TheGunmanTurnsAimsAndKillsHisVictimOnTime) {
-  Setup(1.5f);
+  PlaceGunman(1.5f);
   EXPECT_NEAR(glm::dot(gunman->transform().forward(), engine::Vec3(0, 0, 1)), 1, 1e-4f) << "faces the victim";
   EXPECT_EQ(shoot->peopleAction.get(), gunman);
   h.StepSeconds(1.1f);
@@ -114,7 +114,7 @@ TEST_F(Shooter, TheGunmanTurnsAimsAndKillsHisVictimOnTime) {
 }
 
 TEST_F(Shooter, KillingTheGunmanInTimeSavesTheVictim) {
-  Setup(1.0f);
+  PlaceGunman(1.0f);
   h.StepSeconds(0.5f);
   gunman->PlayerShoot(&gunman->transform(), {});
   ASSERT_TRUE(gunman->IsDead());
@@ -124,7 +124,7 @@ TEST_F(Shooter, KillingTheGunmanInTimeSavesTheVictim) {
 }
 
 TEST_F(Shooter, AHalfSecondShotFlashesTheAim) {
-  Setup(0.5f);
+  PlaceGunman(0.5f);
   h.Step();
   EXPECT_FALSE(gunman->anictl->GetBool("aim")) << "set and cleared again on the next frame";
   h.StepSeconds(0.4f);
@@ -134,7 +134,7 @@ TEST_F(Shooter, AHalfSecondShotFlashesTheAim) {
 }
 
 TEST_F(Shooter, AVictimFromTheTargetGroupIsCountedOnce) {
-  Setup(1.0f, /*victimIsTarget=*/true);
+  PlaceGunman(1.0f, /*victimIsTarget=*/true);
   h.StepSeconds(1.05f);
   ASSERT_TRUE(victim->IsDead());
   EXPECT_EQ(living->GetComponent<TargetsGroup>()->targetList.size(), 1u);

@@ -1,7 +1,7 @@
 // Advertisements and labels: a frame with a house advert on screen, a frame of the
 // start scene with its bound labels, and the labels' refresh when the money or the
 // mission changes. Each case reports heap allocations per frame or per change (a
-// counting operator new) beside the time.
+// counting operator new, on the game's thread) beside the time.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -22,9 +22,11 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<uint64_t> g_allocs{0};
+// Only the game's thread counts: the audio and the network's worker are not a frame's cost.
+thread_local bool t_counted = false;
 }
 void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (t_counted) g_allocs.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -38,6 +40,7 @@ constexpr float kDt = 1.0f / 60.0f;
 // The game headless in the start scene, in a data folder of its own.
 struct Game {
   Game() {
+    t_counted = true;
     engine::SetConsoleLogLevel(engine::LogLevel::Error);
     app::RegisterAllComponents();
     game::ResetGameForTests();

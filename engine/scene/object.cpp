@@ -13,10 +13,24 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
+std::uint64_t Transform::ValidateWorld() const {
+  const Transform* p = parent();
+  const std::uint64_t parentVersion = p ? p->ValidateWorld() : 0;
+  if (worldVersion_ == 0 || builtFromLocal_ != localVersion_ || builtFromParent_ != parentVersion || builtUnder_ != p) {
+    const Mat4 local =
+        glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    world_ = p ? p->world_ * local : local;
+    worldVersion_ = ++clock_;
+    builtFromLocal_ = localVersion_;
+    builtFromParent_ = parentVersion;
+    builtUnder_ = p;
+  }
+  return worldVersion_;
+}
+
 Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
-  if (Transform* p = parent()) return p->localToWorldMatrix() * local;
-  return local;
+  ValidateWorld();
+  return world_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -41,6 +55,7 @@ void Transform::SetPosition(const Vec3& p) {
     localPosition_ = par->InverseTransformPoint(p);
   else
     localPosition_ = p;
+  Changed();
 }
 
 void Transform::SetRotation(const Quat& q) {
@@ -48,6 +63,7 @@ void Transform::SetRotation(const Quat& q) {
     localRotation_ = glm::normalize(glm::inverse(par->rotation()) * q);
   else
     localRotation_ = glm::normalize(q);
+  Changed();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
@@ -60,7 +76,10 @@ void Transform::LookAt(const Vec3& worldPoint, const Vec3& worldUp) {
   SetRotation(QuatLookRotation(dir, worldUp));
 }
 
-void Transform::Rotate(const Vec3& e) { localRotation_ = glm::normalize(localRotation_ * QuatFromEuler(e)); }
+void Transform::Rotate(const Vec3& e) {
+  localRotation_ = glm::normalize(localRotation_ * QuatFromEuler(e));
+  Changed();
+}
 
 // --- Object ------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 // children, a transform and components. Objects own their children and their
 // components; the World owns the roots. Destruction is deferred to the end of the
 // frame (see World::Destroy); handles to a destroyed object read empty.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,11 +29,23 @@ class Transform {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Changed();
+  }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    Changed();
+  }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Changed();
+  }
   Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = QuatFromEuler(e); }
+  void SetLocalEulerAngles(const Vec3& e) {
+    localRotation_ = QuatFromEuler(e);
+    Changed();
+  }
 
   // World pose.
   Vec3 position() const;
@@ -60,10 +73,23 @@ class Transform {
   Vec3 TransformVector(const Vec3& v) const;
 
  private:
+  // The world matrix is kept and rebuilt only when this pose, an ancestor's pose
+  // or the parent changed since: every change takes a fresh number from one
+  // counter, and a kept matrix remembers the numbers it was built from.
+  void Changed() { localVersion_ = ++clock_; }
+  std::uint64_t ValidateWorld() const;
+
   Object* owner_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  std::uint64_t localVersion_ = 0;
+  mutable Mat4 world_{1};
+  mutable std::uint64_t worldVersion_ = 0;  // 0: never built
+  mutable std::uint64_t builtFromLocal_ = 0;
+  mutable std::uint64_t builtFromParent_ = 0;
+  mutable const Transform* builtUnder_ = nullptr;
+  static inline std::uint64_t clock_ = 0;
 };
 
 class Object : public Trackable {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/platform/files.h"
 #include "engine/platform/json_text.h"
@@ -54,6 +56,32 @@ bool ReadFile(const std::string& path, std::string& out) {
   if (!text) return false;
   out = std::move(*text);
   return true;
+}
+
+// Parsed prefab files, kept for the run: a street instances the same walker and
+// route point many times, and parsing each copy was most of a mission's build.
+// The file is still read every time (cheap), so a changed file is parsed again.
+struct ParsedFile {
+  std::string text;
+  std::shared_ptr<const Json> json;
+};
+
+// The parsed prefab file; nullptr with found false when it cannot be read, with
+// error set when it is not JSON.
+std::shared_ptr<const Json> ParsedPrefab(const std::string& path, bool& found, std::string& error) {
+  static std::unordered_map<std::string, ParsedFile> cache;
+  std::string text;
+  found = ReadFile(path, text);
+  if (!found) return nullptr;
+  if (auto it = cache.find(path); it != cache.end() && it->second.text == text) return it->second.json;
+  auto parsed = ParseJson(text, path);
+  if (!parsed) {
+    error = parsed.error().message;
+    return nullptr;
+  }
+  auto json = std::make_shared<const Json>(std::move(*parsed));
+  cache[path] = {std::move(text), json};
+  return json;
 }
 
 bool ReadVec3(const Json& j, const char* key, Vec3& v, std::string& err) {
@@ -192,12 +220,13 @@ bool InstancePrefab(Ctx& ctx, const Json& j, const std::string& parentPath, std:
   if (ctx.depth > 16) return ctx.Fail(objPath, "prefabs nested deeper than 16 levels");
   if (++ctx.instances > kMaxPrefabInstancesPerLoad)
     return ctx.Fail(objPath, "more than " + std::to_string(kMaxPrefabInstancesPerLoad) + " prefab instances in one load");
-  std::string text;
   std::string path = PrefabPath(ctx.assetsDir, prefab);
-  if (!ReadFile(path, text)) return ctx.Fail(objPath, "prefab '" + prefab + "' not found (" + path + ")");
-  auto parsed = ParseJson(text, path);
-  if (!parsed) return ctx.Fail(objPath, "prefab '" + prefab + "': " + parsed.error().message);
-  Json pj = std::move(*parsed);
+  bool found = false;
+  std::string parseError;
+  const std::shared_ptr<const Json> parsed = ParsedPrefab(path, found, parseError);
+  if (!found) return ctx.Fail(objPath, "prefab '" + prefab + "' not found (" + path + ")");
+  if (!parsed) return ctx.Fail(objPath, "prefab '" + prefab + "': " + parseError);
+  const Json& pj = *parsed;
   // The prefab's content, with references relative to its own root.
   std::string savedFile = ctx.file;
   ctx.file = path;

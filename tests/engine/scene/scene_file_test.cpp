@@ -106,6 +106,38 @@ TEST_F(SceneFileTest, PrefabsWithOverridesAndInternalReferences) {
   EXPECT_FLOAT_EQ(alice->transform().position().x, 5.0f);
 }
 
+// Parsed prefabs are kept between loads, but a file changed on disk (even to the
+// same length) is what the next load builds, and a broken one fails that load.
+TEST_F(SceneFileTest, APrefabChangedOnDiskIsReadAgain) {
+  WriteAsset("scenes/P.json", R"({"objects": [{"prefab": "Box", "name": "A"}, {"prefab": "Box", "name": "B"}]})");
+  auto label = [&](const char* name) { return world().Find(name)->GetComponent<Probe>()->label; };
+  const struct {
+    const char* prefab;
+    const char* label;  // nullptr: the load fails
+  } steps[] = {
+      {R"({"name": "Box", "components": [{"type": "Probe", "label": "one"}]})", "one"},
+      {R"({"name": "Box", "components": [{"type": "Probe", "label": "two"}]})", "two"},  // same length
+      {R"({"name": "Box", "components": [{"type": "Probe", "label": "three"})", nullptr},  // cut short
+      {R"({"name": "Box", "components": [{"type": "Probe", "label": "three"}]})", "three"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.prefab);
+    WriteAsset("prefabs/Box.json", step.prefab);
+    std::string err;
+    const bool loaded = world().LoadScene("P", &err);
+    ASSERT_EQ(loaded, step.label != nullptr) << err;
+    if (!loaded) {
+      EXPECT_THAT(err, ::testing::HasSubstr("Box.json"));
+      continue;
+    }
+    EXPECT_EQ(label("A"), step.label);
+    EXPECT_EQ(label("B"), step.label);
+    world().Find("A")->GetComponent<Probe>()->label = "changed";
+    EXPECT_EQ(label("B"), step.label) << "every instance is its own copy";
+    Step();
+  }
+}
+
 TEST_F(SceneFileTest, AsyncLoadsSpreadOverFramesAndSurvivorsStayOnce) {
   WriteAsset("scenes/Start.json", R"({"objects": [
     {"name": "Camera", "survive": true, "components": [{"type": "Probe", "label": "cam"}]},

@@ -1,6 +1,8 @@
 // Objects, transforms, activation, destruction and copies of templates.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "engine/fixture/fixture.h"
 
 using engine::Handle;
@@ -84,6 +86,47 @@ TEST_F(SceneTest, WorldAndLocalPoseThroughParents) {
 
   b->transform().LookAt(b->transform().position() + Vec3(0, 0, -5));
   ExpectNear(b->transform().forward(), {0, 0, -1});
+}
+
+// World matrices are kept between reads; whatever changes (a pose anywhere up the
+// chain, the parent itself), every read must equal the product of the local poses.
+TEST_F(SceneTest, KeptWorldMatricesFollowEveryChangeUpTheChain) {
+  Object* a = world().CreateObject("A");
+  Object* b = world().CreateObject("B", a);
+  Object* c = world().CreateObject("C", b);
+  Object* other = world().CreateObject("Other");
+  other->transform().SetLocalPosition({0, 7, 0});
+  auto fresh = [](const engine::Transform& t) {
+    engine::Mat4 m(1);
+    for (const engine::Transform* x = &t; x; x = x->parent())
+      m = glm::translate(engine::Mat4(1), x->localPosition()) * glm::mat4_cast(x->localRotation()) *
+          glm::scale(engine::Mat4(1), x->localScale()) * m;
+    return m;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"nothing yet", [] {}},
+      {"root moved", [&] { a->transform().SetLocalPosition({1, 2, 3}); }},
+      {"middle turned", [&] { b->transform().SetLocalEulerAngles({0, 90, 0}); }},
+      {"root scaled", [&] { a->transform().SetLocalScale({2, 2, 2}); }},
+      {"leaf placed in world space", [&] { c->transform().SetPosition({4, 0, 0}); }},
+      {"root turned about its axes", [&] { a->transform().Rotate({10, 0, 0}); }},
+      {"middle rotated in world space", [&] { b->transform().SetRotation(engine::QuatFromEuler({0, 0, 30})); }},
+      {"middle moved to another parent", [&] { b->SetParent(other, false); }},
+      {"the new parent moved", [&] { other->transform().SetLocalPosition({0, -1, 5}); }},
+      {"leaf to the root, keeping its place", [&] { c->SetParent(nullptr, true); }},
+      {"old grandparent moved, no longer above", [&] { a->transform().SetLocalPosition({9, 9, 9}); }},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    for (Object* o : {a, b, c, other}) {
+      const engine::Mat4 got = o->transform().localToWorldMatrix(), want = fresh(o->transform());
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) ASSERT_NEAR(got[i][j], want[i][j], 1e-4f) << step.what << ", " << o->name();
+    }
+  }
 }
 
 TEST_F(SceneTest, ActiveFlagsDriveEnableAndDisable) {

@@ -62,12 +62,13 @@ struct Options {
   std::string pictures;  // --autoplay-pictures
 };
 
-class Runner {
+class Runner : public LauncherRun {
  public:
   Runner(Options o) : opt_(std::move(o)) {}
 
-  int Run() {
-    Script script;
+  // Everything before the first frame; an exit code when the run ends before it.
+  std::optional<int> Start() {
+    Script& script = script_;
     if (!opt_.scriptFile.empty()) {
       auto text = engine::ReadRegularFile(opt_.scriptFile);
       if (!text) {
@@ -132,10 +133,11 @@ class Runner {
     cfg.dataDir = opt_.dataDir;
     cfg.seed = opt_.seed;
     cfg.headless = !chosen->HasWindow();
-    engine::Engine eng(cfg);
-    // Declared after the engine, so the window closes before the engine goes.
-    std::unique_ptr<Presenter> presenter = std::move(chosen);
-    engine_ = &eng;
+    engine_ = std::make_unique<engine::Engine>(cfg);
+    engine::Engine& eng = *engine_;
+    // Held after the engine, so the window closes before the engine goes.
+    presenter_ = std::move(chosen);
+    Presenter* presenter = presenter_.get();
     for (auto& [k, v] : prefs) eng.settings().SetInt(k, v);
     game::AdOverrides ads;
     if (opt_.adFill >= 0) ads.fill = opt_.adFill;
@@ -159,9 +161,7 @@ class Runner {
         return 1;
       }
     }
-    presenter_ = presenter.get();
 
-    std::unique_ptr<Autoplay> bot;
     if (opt_.autoplay) {
       auto range = ParseMissionRange(opt_.missions);
       AutoplayOptions ao;
@@ -184,7 +184,7 @@ class Runner {
         ao.plan.push_back(opt_.plan.substr(at, comma == std::string::npos ? comma : comma - at));
         at = comma == std::string::npos ? comma : comma + 1;
       }
-      bot = std::make_unique<Autoplay>(
+      bot_ = std::make_unique<Autoplay>(
           ao,
           [this](const std::string& label) {
             if (dump_.is_open()) {
@@ -194,7 +194,7 @@ class Runner {
           },
           std::cout);
       if (!opt_.pictures.empty()) {
-        bot->SetPictures([this](const std::string& name) {
+        bot_->SetPictures([this](const std::string& name) {
           std::string err;
           if (!presenter_->Screenshot(opt_.pictures + "/" + name + ".png", err))
             engine::LogWarning("--autoplay-pictures: " + err);
@@ -202,65 +202,74 @@ class Runner {
       }
     }
 
-    bool loadFailed = false;
-    eng.world().onLoadError = [&](const std::string&) { loadFailed = true; };
+    eng.world().onLoadError = [this](const std::string&) { loadFailed_ = true; };
     std::string err;
     if (!eng.world().LoadScene(opt_.scene, &err)) return 3;
-
-    size_t next = 0;
     // Scripted and autoplayed runs step the fixed clock in a window too, so a
     // script's times are game time and it replays the same as headless.
-    const bool fixedClock = !script.events.empty() || bot;
-    int exitCode = 0;
+    fixedClock_ = !script.events.empty() || bot_;
+    return std::nullopt;
+  }
+
+  bool Step() override {
+    engine::Engine& eng = *engine_;
+    const Script& script = script_;
+    double now = eng.time().unscaledTime;
+    // Clicks lift their finger one frame after pressing it.
+    for (auto& up : liftNext_) engine::Input::Get()->Inject(up.first, engine::TouchEvent::Up, up.second);
+    liftNext_.clear();
     bool quit = false;
-    while (!quit) {
-      double now = eng.time().unscaledTime;
-      // Clicks lift their finger one frame after pressing it.
-      for (auto& up : liftNext_) engine::Input::Get()->Inject(up.first, engine::TouchEvent::Up, up.second);
-      liftNext_.clear();
-      while (next < script.events.size() && script.events[next].at <= now + 1e-9) {
-        const ScriptEvent& ev = script.events[next++];
-        int rc = Apply(ev, quit);
-        if (rc != 0) return Finish(rc);
-        if (quit) break;
+    while (next_ < script.events.size() && script.events[next_].at <= now + 1e-9) {
+      const ScriptEvent& ev = script.events[next_++];
+      int rc = Apply(ev, quit);
+      if (rc != 0) {
+        exitCode_ = Finish(rc);
+        aborted_ = true;
+        return false;
       }
-      if (quit) break;
-      if (bot) {
-        bot->BeforeFrame(eng);
-        if (bot->finished()) {
-          exitCode = bot->exitCode();
-          break;
-        }
-      }
-      if (!presenter->Pump(eng)) break;
-      const double dt = fixedClock ? opt_.dt : presenter->FrameTime(eng, opt_.dt);
-      eng.Frame(static_cast<float>(dt));
-      engine::AdvanceClockOverride(dt);
-      if (loadFailed) {
-        exitCode = 3;
-        break;
-      }
-      if (eng.quitRequested()) {
-        exitCode = eng.quitCode();
-        break;
-      }
-      if (opt_.frames >= 0 && eng.time().frameCount >= opt_.frames) break;
-      if (opt_.seconds >= 0 && eng.time().unscaledTime + 1e-9 >= opt_.seconds) break;
-      if (presenter->EndsUnattended() && opt_.frames < 0 && opt_.seconds < 0 && !bot) {
-        // Nothing else ends a headless run: the script's end (plus a second), or 60 frames.
-        double limit = script.events.empty() ? -1 : script.lastTime() + 1.0;
-        if (limit < 0 && eng.time().frameCount >= 60) break;
-        if (limit >= 0 && eng.time().unscaledTime >= limit) break;
+      if (quit) return false;
+    }
+    if (bot_) {
+      bot_->BeforeFrame(eng);
+      if (bot_->finished()) {
+        exitCode_ = bot_->exitCode();
+        return false;
       }
     }
-    if (!opt_.screenshot.empty() && !presenter->Screenshot(opt_.screenshot, err)) {
+    if (!presenter_->Pump(eng)) return false;
+    const double dt = fixedClock_ ? opt_.dt : presenter_->FrameTime(eng, opt_.dt);
+    eng.Frame(static_cast<float>(dt));
+    engine::AdvanceClockOverride(dt);
+    if (loadFailed_) {
+      exitCode_ = 3;
+      return false;
+    }
+    if (eng.quitRequested()) {
+      exitCode_ = eng.quitCode();
+      return false;
+    }
+    if (opt_.frames >= 0 && eng.time().frameCount >= opt_.frames) return false;
+    if (opt_.seconds >= 0 && eng.time().unscaledTime + 1e-9 >= opt_.seconds) return false;
+    if (presenter_->EndsUnattended() && opt_.frames < 0 && opt_.seconds < 0 && !bot_) {
+      // Nothing else ends a headless run: the script's end (plus a second), or 60 frames.
+      double limit = script.events.empty() ? -1 : script.lastTime() + 1.0;
+      if (limit < 0 && eng.time().frameCount >= 60) return false;
+      if (limit >= 0 && eng.time().unscaledTime >= limit) return false;
+    }
+    return true;
+  }
+
+  int End() override {
+    if (aborted_) return exitCode_;
+    std::string err;
+    if (!opt_.screenshot.empty() && !presenter_->Screenshot(opt_.screenshot, err)) {
       std::cerr << err << "\n";
-      exitCode = exitCode ? exitCode : 1;
+      exitCode_ = exitCode_ ? exitCode_ : 1;
     }
-    if (opt_.stats) std::cout << presenter->StatsReport() << std::flush;
+    if (opt_.stats) std::cout << presenter_->StatsReport() << std::flush;
     // The window closes as a phone app goes to the background: paused first, so the game can save.
-    eng.SetPaused(true);
-    return Finish(exitCode);
+    engine_->SetPaused(true);
+    return Finish(exitCode_);
   }
 
  private:
@@ -331,15 +340,24 @@ class Runner {
   }
 
   Options opt_;
-  engine::Engine* engine_ = nullptr;
-  Presenter* presenter_ = nullptr;
+  Script script_;
+  size_t next_ = 0;  // the script's next event
+  bool fixedClock_ = false;
+  bool loadFailed_ = false;
+  bool aborted_ = false;  // a script error: no screenshot, no statistics
+  int exitCode_ = 0;
+  // Destroyed in reverse: the bot, then the window, then the engine.
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<Presenter> presenter_;
+  std::unique_ptr<Autoplay> bot_;
   std::ofstream dump_;
   std::vector<std::pair<int, engine::Vec2>> liftNext_;
 };
 
 }  // namespace
 
-int RunLauncher(int argc, char** argv) {
+std::unique_ptr<LauncherRun> StartLauncher(int argc, char** argv, int& exitCode) {
+  exitCode = 0;
   Options o;
   CLI::App cli{"SniperForge: sniper missions and a gun workshop, played with one finger."};
   cli.add_flag("--headless", o.headless, "No window and no audio device; a simulated clock run as fast as possible");
@@ -394,18 +412,34 @@ int RunLauncher(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return cli.exit(e);
+    exitCode = cli.exit(e);
+    return nullptr;
   } catch (const CLI::ParseError& e) {
     cli.exit(e);
-    return 2;
+    exitCode = 2;
+    return nullptr;
   }
   if (o.campaign && !o.autoplay) {
     std::cerr << "--campaign is a way for --autoplay to play: give both\n";
-    return 2;
+    exitCode = 2;
+    return nullptr;
   }
   o.sizeGiven = widthOpt->count() > 0 || heightOpt->count() > 0;
-  Runner r(std::move(o));
-  return r.Run();
+  auto run = std::make_unique<Runner>(std::move(o));
+  if (auto code = run->Start()) {
+    exitCode = *code;
+    return nullptr;
+  }
+  return run;
+}
+
+int RunLauncher(int argc, char** argv) {
+  int code = 0;
+  auto run = StartLauncher(argc, argv, code);
+  if (!run) return code;
+  while (run->Step()) {
+  }
+  return run->End();
 }
 
 }  // namespace app

@@ -17,7 +17,11 @@ struct WindowOptions {
   int width = 540;
   int height = 960;
   bool fullscreen = false;
+#ifdef __EMSCRIPTEN__
+  bool gles = true;  // WebGL 2 is OpenGL ES 3.0; the web has no desktop profile
+#else
   bool gles = false;
+#endif
   bool vsync = true;
   int msaa = -1;  // samples of the 3D pass; 0 for none; -1: 4, or none on a software rasteriser
   float render_scale = 0;  // of the 3D pass against the window (0.25..1); 0: automatic (lower on software GL)

@@ -5,6 +5,9 @@
 // every engine frame (step 8) it turns the world into a RenderFrame, renders
 // it, runs the components' OnGUI inside the Dear ImGui pass and presents.
 #include <sys/resource.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -39,6 +42,15 @@ double MsSince(Clock::time_point t0, Clock::time_point t1) { return std::chrono:
 // Multisampling costs a software rasteriser more than it gives: every sample
 // is shaded on the CPU.
 bool SoftwareGl() {
+#ifdef __EMSCRIPTEN__
+  // WebGL names itself "WebKit WebGL"; its debug extension names the rasteriser beneath.
+  return EM_ASM_INT({
+           var gl = typeof GLctx !== "undefined" ? GLctx : Module.ctx;
+           var ext = gl ? gl.getExtension("WEBGL_debug_renderer_info") : null;
+           var name = ext ? String(gl.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : "";
+           return /SwiftShader|llvmpipe|softpipe/i.test(name) ? 1 : 0;
+         }) != 0;
+#else
   using GetString = const unsigned char* (*)(unsigned);
   auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   const auto* name = get ? reinterpret_cast<const char*>(get(0x1F01 /* GL_RENDERER */)) : nullptr;
@@ -46,6 +58,7 @@ bool SoftwareGl() {
   const std::string s(name);
   return s.find("llvmpipe") != std::string::npos || s.find("softpipe") != std::string::npos ||
          s.find("SwiftShader") != std::string::npos;
+#endif
 }
 
 // A software rasteriser's cost is its pixels: there the 3D image is drawn at
@@ -114,7 +127,12 @@ class WindowPresenter : public Presenter {
     // The sprites and the UI font take a while to make and need no GL, so they
     // are made while the window and its context come up (nothing else uses the
     // UI font before the first scene loads).
-    auto assets = std::async(std::launch::async, [dir = eng.assetsDir()] {
+#ifdef __EMSCRIPTEN__
+    constexpr auto kAside = std::launch::deferred;  // no threads in the page
+#else
+    constexpr auto kAside = std::launch::async;
+#endif
+    auto assets = std::async(kAside, [dir = eng.assetsDir()] {
       engine::ui::UiFont();
       return engine::render::BuildSpriteAtlas(dir);
     });

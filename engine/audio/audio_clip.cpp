@@ -1,7 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +9,8 @@
 #include "engine/platform/files.h"
 
 #include <vorbis/vorbisfile.h>
+
+#include "engine/base/portability.h"
 
 namespace engine {
 namespace {
@@ -31,7 +32,7 @@ std::string StemOf(std::string_view fileName) {
 float Sample(const std::uint8_t* p, int bits, bool isFloat) {
   float v;
   if (isFloat) {
-    v = std::bit_cast<float>(U32(p));
+    v = port::BitCast<float>(U32(p));
     if (!std::isfinite(v)) v = 0.0f;
   } else if (bits == 8) {
     v = (float(p[0]) - 128.0f) / 128.0f;

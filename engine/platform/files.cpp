@@ -14,6 +14,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/base/storage_sync.h"
+
 namespace engine {
 namespace {
 
@@ -161,6 +163,7 @@ Result<void> WriteFileAtomic(const std::string& path, std::string_view bytes) {
   }
   // Make the rename itself durable; the new data is in place even if this fails.
   FlushDir(ParentDir(path));
+  StoredFileReplaced();
   return {};
 }
 
@@ -173,6 +176,7 @@ Result<std::string> MoveAside(const std::string& path, std::string_view tag) {
   std::string base = path + "." + std::string(tag) + "-" + stamp;
   for (int n = 0; n < 1000; ++n) {
     std::string target = n == 0 ? base : base + "-" + std::to_string(n);
+#ifndef __EMSCRIPTEN__
     // Never over an earlier copy: RENAME_NOREPLACE where the file system has it.
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
       FlushDir(ParentDir(path));
@@ -180,10 +184,14 @@ Result<std::string> MoveAside(const std::string& path, std::string_view tag) {
     }
     if (errno == EEXIST) continue;
     if (errno != EINVAL && errno != ENOSYS) return Sys(Errc::Failed, "cannot move aside", path, errno);
+#endif
+    // No renameat2 (the page's file system): the name is checked free first; the
+    // page has one thread and no other process, so nothing takes it in between.
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) continue;
     if (::rename(path.c_str(), target.c_str()) == 0) {
       FlushDir(ParentDir(path));
+      StoredFileReplaced();
       return target;
     }
     return Sys(Errc::Failed, "cannot move aside", path, errno);

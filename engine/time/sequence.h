@@ -10,7 +10,7 @@
 // started. A sequence stops when its owner's object is deactivated or destroyed,
 // or through its handle. Repeated invocation ("every N seconds, first after M")
 // lives in the same scheduler, so the order rule covers both.
-#include <coroutine>
+#include "engine/base/portability.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -28,13 +28,13 @@ class Sequence {
     double wakeTime = 0;       // scaled time (or real time when realtime)
     int64_t wakeFrame = 0;     // resume no earlier than this frame
     bool realtime = false;
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Sequence get_return_object() { return Sequence(port::coroutine_handle<promise_type>::from_promise(*this)); }
+    port::suspend_always initial_suspend() noexcept { return {}; }
+    port::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = port::coroutine_handle<promise_type>;
 
   Sequence() = default;
   explicit Sequence(Handle h) : h_(h) {}

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/portability.h"
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "game/ads/services_config.h"
@@ -62,7 +63,7 @@ void AnalyticsService::ResetForTests() { Slot().reset(); }
 AnalyticsService::AnalyticsService(std::string dataDir, std::size_t rotateBytes)
     : dir_(std::move(dataDir)), rotateBytes_(rotateBytes), launchId_(NewLaunchId()) {
   engine::LogInfo("analytics: recording to " + path() + " (launch " + launchId_ + ")");
-  writer_ = std::thread([this] { WriterMain(); });
+  if constexpr (engine::port::kThreads) writer_ = std::thread([this] { WriterMain(); });
 }
 
 AnalyticsService::~AnalyticsService() {
@@ -71,7 +72,7 @@ AnalyticsService::~AnalyticsService() {
     stop_ = true;
   }
   wake_.notify_all();
-  writer_.join();
+  if (writer_.joinable()) writer_.join();
   if (file_) std::fclose(file_);
 }
 
@@ -97,6 +98,12 @@ void AnalyticsService::Record(const std::string& token) {
   {
     std::lock_guard lock(mu_);
     queued_.push_back(std::move(line));
+  }
+  if (!writer_.joinable()) {  // no threads (the page): written at once
+    std::vector<std::string> batch;
+    batch.swap(queued_);
+    WriteBatch(batch);
+    return;
   }
   wake_.notify_one();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/portability.h"
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "engine/scene/scene_loader.h"
@@ -12,7 +13,7 @@ constexpr const char* kPrefab = "ui/HouseAd";
 }
 
 HouseAdNetwork::HouseAdNetwork(Tuning tuning, std::uint64_t seed) : tuning_(tuning), rng_(seed) {
-  worker_ = std::thread([this] { WorkerMain(); });
+  if constexpr (engine::port::kThreads) worker_ = std::thread([this] { WorkerMain(); });
 }
 
 HouseAdNetwork::~HouseAdNetwork() {
@@ -21,7 +22,10 @@ HouseAdNetwork::~HouseAdNetwork() {
     stop_ = true;
   }
   jobCv_.notify_all();
-  worker_.join();
+  if (worker_.joinable())
+    worker_.join();
+  else
+    WaitIdle();
   if (shown_ != 0 && pause_ && pauseWhileShown_) pause_(false);
   if (engine::Object* root = root_.get())
     if (engine::Engine* eng = engine::Engine::Current()) eng->world().Destroy(root);
@@ -55,6 +59,16 @@ void HouseAdNetwork::PostJob(std::function<void()> job) {
 }
 
 void HouseAdNetwork::WaitIdle() {
+  while (!worker_.joinable()) {  // no threads (the page): the jobs run here
+    std::function<void()> job;
+    {
+      std::lock_guard lock(jobMu_);
+      if (jobs_.empty()) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    job();
+  }
   std::unique_lock lock(jobMu_);
   idleCv_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }

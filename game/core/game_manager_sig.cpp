@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/portability.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
@@ -132,7 +133,7 @@ std::string GameManagerSig::ShortCash(std::int32_t money) {
   }
   float q = static_cast<float>(money) / divisor;
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, q, std::chars_format::general, 7);
+  auto r = engine::port::ToChars(buf, buf + sizeof buf, q, 7);
   return std::string(buf, r.ptr) + suffix;
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/base/portability.h"
 #include "engine/platform/settings.h"
 #include "engine/root/engine.h"
 #include "engine/scene/object.h"
@@ -16,7 +17,7 @@ std::string Row(std::int32_t n) { return std::string("Level").append(std::to_str
 
 std::string Shortest(double v) {
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  auto r = engine::port::ToCharsFixed(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 

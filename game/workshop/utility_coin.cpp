@@ -8,6 +8,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/base/portability.h"
+
 namespace game {
 
 float UtilityCoin::a = 0;
@@ -110,12 +112,12 @@ std::string UtilityCoin::setCoinShow(const std::string& Count) {
   const char* last = Count.data() + end + 1;
   if (*first == '+' && last - first > 1 && first[1] != '-') ++first;
   float value = 0;
-  auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  auto [ptr, ec] = engine::port::FromChars(first, last, value);
   if (ec == std::errc::result_out_of_range) {
     // Too small for a float reads as zero; too large is the caller's error.
     std::string_view text(first, static_cast<std::size_t>(last - first));
     double wide = 0;
-    auto wec = std::from_chars(first, last, wide, std::chars_format::general).ec;
+    auto wec = engine::port::FromChars(first, last, wide).ec;
     std::size_t e = text.find_first_of("eE");
     bool tiny = wec == std::errc() ? std::fabs(wide) < 1
                                    : e + 1 < text.size() && text[e + 1] == '-';

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Our demo street against the same street drawn by Godot 3 (bench/godot_street,
 Debian's godot3), in windows on one Xvfb display with Mesa's llvmpipe, at 540 x 960,
-no vsync, no MSAA. The two alternate run by run, at 15 and at 2 llvmpipe threads
+no vsync, no MSAA, ours at --render-scale 1 (as many pixels as Godot draws). The two alternate run by run, at 15 and at 2 llvmpipe threads
 (LP_NUM_THREADS); medians and the ratios ours / Godot are printed for start-up
 to the first frame, peak memory (max RSS) and frame times (present to present).
 
@@ -63,7 +63,7 @@ def frame_times(text):
 
 def ours(build, frames, env, data):
     text, mem, _ = run([os.path.join(build, "sniperforge"), "--scene", "Demo", "--frames", str(frames), "--no-vsync",
-                        "--msaa", "0", "--stats", "--data-dir", data], env)
+                        "--msaa", "0", "--render-scale", "1", "--stats", "--data-dir", data], env)
     start = float(re.search(r"first frame presented ([0-9.]+) ms", text).group(1))
     return start, mem, frame_times(text)
 

@@ -12,6 +12,7 @@
 
 #include "app/autoplay.h"
 #include "app/boot.h"
+#include "bench/headless_game.h"
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "game/core/game_manager_sig.h"
@@ -20,38 +21,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 50.0f;  // one physics step per frame
-
-std::string MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "sf_bench_XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  return pattern;
-}
-
-struct Game {
-  explicit Game(const std::string& dir) {
-    game::ResetGameForTests();
-    engine::EngineConfig cfg;
-    cfg.dataDir = dir;
-    cfg.seed = 1;
-    cfg.headless = true;
-    eng = std::make_unique<engine::Engine>(cfg);
-    app::InstallSubsystems(*eng, true, 1080, 1920);
-    game::InstallGameSections();
-    if (!eng->world().LoadScene("StartMenu")) std::abort();
-    eng->Frame(kFrame);
-  }
-  ~Game() {
-    eng.reset();
-    game::ResetGameForTests();
-  }
-  std::unique_ptr<engine::Engine> eng;
-};
-
-void Setup() {
-  engine::SetConsoleLogLevel(engine::LogLevel::Error);
-  app::RegisterAllComponents();
-}
+using namespace benchgame;
 
 // One frame of mission N with everyone under way; the mission starts again every 30 s.
 void BM_MissionFrame(benchmark::State& state) {

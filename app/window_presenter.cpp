@@ -97,7 +97,7 @@ class WindowPresenter;
 class DrawStep : public engine::Subsystem {
  public:
   explicit DrawStep(WindowPresenter* p) : presenter(p) {}
-  void OnRender(engine::Engine& engine) override;
+  void OnRender(engine::Services& engine) override;
   WindowPresenter* presenter;
 };
 
@@ -252,7 +252,7 @@ class WindowPresenter : public Presenter {
   Clock::time_point lastFrame_ = Clock::now();
 };
 
-void DrawStep::OnRender(engine::Engine&) {
+void DrawStep::OnRender(engine::Services&) {
   if (presenter) presenter->Draw(nullptr, nullptr);
 }
 

@@ -11,8 +11,9 @@ The rules (docs/ARCHITECTURE.md says why):
   render-plain       engine/render/ never includes the scene, the engine root,
                      the UI toolkit, input, the scene glue or the window's
                      input translation: it draws plain frame data
-  root-above         headers below the engine root never include it
-                     (subsystems see engine/base/subsystem.h)
+  root-above         nothing below the engine root includes it: the rooms
+                     beneath get the engine's parts as engine/base/services.h,
+                     handed to them (the world holds it, subsystems are given it)
   game-no-backends   game/ never includes SDL, GL or Bullet directly
   director-on-top    no game subsystem (core, sniper, actors, ui, ads, audio,
                      workshop, devtools) includes game/director/
@@ -25,9 +26,9 @@ import tempfile
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_EXT = (".h", ".hpp", ".cpp", ".cc", ".c", ".inl")
 
-# Rooms of the engine that sit below the root (engine/root/).
+# Rooms of the engine that sit below the root (engine/root/): all the others.
 BELOW_ROOT = ("base", "scene", "time", "platform", "input", "physics", "audio", "anim", "fx", "ui", "text",
-              "nrbf", "render")
+              "nrbf", "render", "window", "scene_render")
 RENDER_FORBIDDEN = ("engine/root/", "engine/scene/", "engine/ui/", "engine/input/", "engine/scene_render/",
                     "engine/window/window_input.h")
 BACKEND_HEADER = re.compile(r"^(SDL2?/|SDL[_.]|GL/|GLES\d?/|KHR/|EGL/|glad/|bullet/|btBullet|Bullet|LinearMath/|"
@@ -57,7 +58,7 @@ def check_file(rel, text):
                 broken.append("base-alone")
             if room == "render" and inc.startswith(RENDER_FORBIDDEN):
                 broken.append("render-plain")
-            if room in BELOW_ROOT and rel.endswith((".h", ".hpp")) and inc.startswith("engine/root/"):
+            if room in BELOW_ROOT and inc.startswith("engine/root/"):
                 broken.append("root-above")
         if top == "game":
             if quote == "<" and BACKEND_HEADER.match(inc):
@@ -91,6 +92,9 @@ def self_test():
         "engine/render/renderer.h": ('#include "engine/ui/canvas.h"', "render-plain"),
         "engine/render/gl_api.cpp": ('#include "engine/window/window_input.h"', "render-plain"),
         "engine/input/input.h": ('#include "engine/root/engine.h"', "root-above"),
+        "engine/scene/camera.cpp": ('#include "engine/root/engine.h"', "root-above"),
+        "engine/window/window_input.h": ('#include "engine/root/engine.h"', "root-above"),
+        "engine/scene_render/scene_render.cpp": ('#include "engine/root/engine.h"', "root-above"),
         "game/sniper/shooter.cpp": ("#include <SDL2/SDL.h>", "game-no-backends"),
         "game/actors/people_action.cpp": ("#include <btBulletDynamicsCommon.h>", "game-no-backends"),
         "game/ui/ui_manager.cpp": ("#include <GL/gl.h>", "game-no-backends"),
@@ -99,8 +103,8 @@ def self_test():
     }
     allowed = {
         "engine/render/renderer.h": '#include "engine/window/window.h"',
-        "engine/scene/world.cpp": '#include "engine/root/engine.h"',  # a .cpp may use the root
-        "engine/window/window_input.h": '#include "engine/root/engine.h"',
+        "engine/scene/world.cpp": '#include "engine/base/services.h"',
+        "engine/root/engine.cpp": '#include "engine/root/engine.h"',
         "game/director/game_mana.cpp": '#include "game/sniper/shooter.h"',
         "game/game_boot.cpp": '#include "game/director/director_boot.h"',
         "game/sniper/aming_state.cpp": '#include "engine/input/input.h"',

@@ -5,7 +5,8 @@
 #include <cstdint>
 
 #include "engine/platform/random.h"
-#include "engine/root/engine.h"
+#include "engine/base/services.h"
+#include "engine/time/time_state.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -123,7 +124,7 @@ void Animator::SeedPhase() {
   uint64_t bits;
   if (seed != 0) {
     bits = SplitMix(static_cast<uint64_t>(static_cast<uint32_t>(seed)));
-  } else if (Engine::Current()) {
+  } else if (Services::Current()) {
     bits = SplitMix(static_cast<uint64_t>(GlobalRandom().value() * 4294967295.0f));
   } else {
     bits = SplitMix(0);

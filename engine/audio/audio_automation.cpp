@@ -10,7 +10,7 @@
 
 namespace engine {
 
-std::vector<AudioSourceState> AudioSourceStates(const Engine& engine) {
+std::vector<AudioSourceState> AudioSourceStates(const Services& engine) {
   std::vector<AudioSourceState> out;
   const AudioSystem* sys = AudioSystem::Of(&engine);
   if (!sys) return out;
@@ -36,7 +36,7 @@ std::vector<AudioSourceState> AudioSourceStates(const Engine& engine) {
   return out;
 }
 
-nlohmann::json AudioSourcesSnapshot(const Engine& engine) {
+nlohmann::json AudioSourcesSnapshot(const Services& engine) {
   nlohmann::json j = nlohmann::json::array();
   for (const AudioSourceState& s : AudioSourceStates(engine)) {
     const nlohmann::json clip = s.clip.empty() ? nlohmann::json(nullptr) : nlohmann::json(s.clip);

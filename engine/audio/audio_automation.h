@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Engine;
+class Services;
 
 struct AudioSourceState {
   std::string path;
@@ -21,8 +21,8 @@ struct AudioSourceState {
   float volume = 1.0f;
 };
 
-std::vector<AudioSourceState> AudioSourceStates(const Engine& engine);
+std::vector<AudioSourceState> AudioSourceStates(const Services& engine);
 // [{"path", "index", "clip" (or null), "playing" (clip name or null), "muted", "loop", "volume"}, ...]
-nlohmann::json AudioSourcesSnapshot(const Engine& engine);
+nlohmann::json AudioSourcesSnapshot(const Services& engine);
 
 }  // namespace engine

@@ -14,7 +14,7 @@ AudioSource::~AudioSource() { Leave(); }
 bool AudioSource::Attach() {
   if (system_) return true;
   World* w = world();
-  AudioSystem* sys = w ? AudioSystem::Of(w->engine()) : nullptr;
+  AudioSystem* sys = w ? AudioSystem::Of(w->services()) : nullptr;
   if (!sys) return false;
   int index = 0;
   for (auto& c : gameObject()->components()) {

@@ -6,7 +6,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
-#include "engine/root/engine.h"
+#include "engine/base/services.h"
+#include "engine/time/time_state.h"
 
 namespace engine {
 
@@ -23,12 +24,12 @@ AudioSystem::~AudioSystem() {
   backend_.reset();
 }
 
-AudioSystem* AudioSystem::Of(const Engine* engine) { return engine ? engine->GetSubsystem<AudioSystem>() : nullptr; }
+AudioSystem* AudioSystem::Of(const Services* engine) { return engine ? engine->GetSubsystem<AudioSystem>() : nullptr; }
 
 std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   if (assetsDir_.empty()) {
-    const Engine* e = Engine::Current();
+    const Services* e = Services::Current();
     assetsDir_ = e ? e->assetsDir() : DefaultAssetsDir();
   }
   namespace fs = std::filesystem;
@@ -56,13 +57,13 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& name) 
   return clip;
 }
 
-void AudioSystem::OnInput(Engine& engine) { backend_->Update(engine.time().unscaledTime); }
+void AudioSystem::OnInput(Services& engine) { backend_->Update(engine.time().unscaledTime); }
 
-void AudioSystem::OnRender(Engine&) {
+void AudioSystem::OnRender(Services&) {
   for (std::size_t i = 0; i < sources_.size(); ++i) sources_[i]->Sync();
 }
 
-void AudioSystem::OnPause(Engine&, bool paused) { mixer_.SetPaused(paused); }
+void AudioSystem::OnPause(Services&, bool paused) { mixer_.SetPaused(paused); }
 
 void AudioSystem::Register(AudioSource& s) {
   if (s.system_ == this) return;
@@ -85,7 +86,7 @@ void AudioSystem::Unregister(AudioSource& s) {
 }
 
 std::shared_ptr<const AudioClip> LoadAudioClipResource(const std::string& name) {
-  AudioSystem* s = AudioSystem::Of(Engine::Current());
+  AudioSystem* s = AudioSystem::Of(Services::Current());
   return s ? s->LoadClip(name) : nullptr;
 }
 

@@ -34,7 +34,7 @@ class AudioSystem final : public Subsystem {
   ~AudioSystem() override;
 
   // The engine's audio system, nullptr when it has none.
-  static AudioSystem* Of(const Engine* engine);
+  static AudioSystem* Of(const Services* engine);
 
   AudioMixer& mixer() { return mixer_; }
   const AudioMixer& mixer() const { return mixer_; }
@@ -45,9 +45,9 @@ class AudioSystem final : public Subsystem {
   // Live sources, in the order they joined.
   const std::vector<AudioSource*>& sources() const { return sources_; }
 
-  void OnInput(Engine& engine) override;
-  void OnRender(Engine& engine) override;
-  void OnPause(Engine& engine, bool paused) override;
+  void OnInput(Services& engine) override;
+  void OnRender(Services& engine) override;
+  void OnPause(Services& engine, bool paused) override;
 
   // Called by AudioSource.
   void Register(AudioSource& s);

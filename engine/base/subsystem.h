@@ -1,19 +1,20 @@
 #pragma once
 // A service the engine root drives from above: input, physics, audio, debug
 // lines, drawing. The root calls each hook once per frame in its fixed order
-// (see engine/root/engine.h); a subsystem includes this header, never the root.
+// (see engine/root/engine.h) and hands it the engine's services
+// (engine/base/services.h); a subsystem never includes the root.
 namespace engine {
 
-class Engine;
+class Services;
 
 class Subsystem {
  public:
   virtual ~Subsystem() = default;
-  virtual void OnInput(Engine&) {}
-  virtual void OnFixedStep(Engine&, float /*dt*/) {}
-  virtual void OnAfterUpdate(Engine&) {}
-  virtual void OnRender(Engine&) {}
-  virtual void OnPause(Engine&, bool /*paused*/) {}
+  virtual void OnInput(Services&) {}
+  virtual void OnFixedStep(Services&, float /*dt*/) {}
+  virtual void OnAfterUpdate(Services&) {}
+  virtual void OnRender(Services&) {}
+  virtual void OnPause(Services&, bool /*paused*/) {}
 };
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/root/engine.h"
+#include "engine/base/services.h"
+#include "engine/platform/random.h"
+#include "engine/time/time_state.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 
@@ -22,7 +24,7 @@ void ParticleSystem::SeedStream() {
   seeded_ = true;
   if (randomSeed != 0)
     rng_.Seed(static_cast<uint64_t>(static_cast<uint32_t>(randomSeed)));
-  else if (Engine::Current())
+  else if (Services::Current())
     rng_.Seed(static_cast<uint64_t>(GlobalRandom().Range(1, INT_MAX)));
 }
 

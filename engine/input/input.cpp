@@ -1,5 +1,5 @@
 #include "engine/input/input.h"
-#include "engine/root/engine.h"
+#include "engine/base/services.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,8 +36,8 @@ Input::Input(int w, int h) : width_(w), height_(h) {}
 Input::~Input() = default;
 
 Input* Input::Get() {
-  Engine* e = Engine::Current();
-  return e ? e->GetSubsystem<Input>() : nullptr;
+  Services* s = Services::Current();
+  return s ? s->GetSubsystem<Input>() : nullptr;
 }
 
 void Input::SetScreenSize(int w, int h) {
@@ -55,7 +55,7 @@ Touch* Input::FindTouch(int finger) {
   return nullptr;
 }
 
-void Input::OnInput(Engine&) {
+void Input::OnInput(Services&) {
   // Touches that ended last frame are gone; the rest rest until they move.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches_) {

@@ -62,7 +62,7 @@ class Input : public Subsystem {
   void SetAcceleration(Vec3 a) { acceleration_ = a; }
   void SetScreenSize(int w, int h);
 
-  void OnInput(Engine&) override;
+  void OnInput(Services&) override;
 
  private:
   struct Pending {

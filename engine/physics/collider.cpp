@@ -13,7 +13,7 @@ Collider::~Collider() { Leave(); }
 void Collider::OnEnable() {
   World* w = world();
   if (!w) return;
-  if (PhysicsSystem* sys = PhysicsSystem::Of(w->engine())) sys->Register(*this);
+  if (PhysicsSystem* sys = PhysicsSystem::Of(w->services())) sys->Register(*this);
 }
 
 void Collider::OnDisable() { Leave(); }

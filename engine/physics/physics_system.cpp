@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/services.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/log.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "engine/root/engine.h"
 
 namespace engine {
 
@@ -54,7 +54,7 @@ PhysicsSystem::~PhysicsSystem() {
   }
 }
 
-PhysicsSystem* PhysicsSystem::Of(const Engine* engine) {
+PhysicsSystem* PhysicsSystem::Of(const Services* engine) {
   return engine ? engine->GetSubsystem<PhysicsSystem>() : nullptr;
 }
 
@@ -330,14 +330,14 @@ void PhysicsSystem::Notify() {
   }
 }
 
-void PhysicsSystem::OnInput(Engine& engine) {
+void PhysicsSystem::OnInput(Services& engine) {
   Adopt(engine.world());
   // Poses only: links and shapes are checked once per step, which is enough for
   // changes made by assigning fields.
   Sync(false);
 }
 
-void PhysicsSystem::OnFixedStep(Engine& engine, float dt) {
+void PhysicsSystem::OnFixedStep(Services& engine, float dt) {
   Adopt(engine.world());
   Sync(true);
   ApplyForces(dt);
@@ -389,8 +389,7 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Vec3& origin, const Vec3
 
 namespace {
 PhysicsSystem* CurrentSystem() {
-  Engine* e = Engine::Current();
-  return PhysicsSystem::Of(e);
+  return PhysicsSystem::Of(Services::Current());
 }
 }  // namespace
 

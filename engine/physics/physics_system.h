@@ -37,13 +37,13 @@ class PhysicsSystem final : public Subsystem {
   ~PhysicsSystem() override;
 
   // The engine's physics system, nullptr when it has none.
-  static PhysicsSystem* Of(const Engine* engine);
+  static PhysicsSystem* Of(const Services* engine);
 
   PhysicsWorld& world() { return world_; }
   std::size_t colliderCount() const { return colliders_.size(); }
 
-  void OnInput(Engine& engine) override;
-  void OnFixedStep(Engine& engine, float dt) override;
+  void OnInput(Services& engine) override;
+  void OnFixedStep(Services& engine, float dt) override;
 
   void SyncTransforms();
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,

@@ -2,8 +2,10 @@
 
 #include <map>
 
+#include "engine/base/services.h"
 #include "engine/platform/settings.h"
-#include "engine/root/engine.h"
+#include "engine/scene/world.h"
+#include "engine/time/time_state.h"
 
 namespace engine::automation {
 namespace {
@@ -20,7 +22,7 @@ UiHooks& Hooks() {
 void RegisterSection(const std::string& name, Section fn) { Sections()[name] = std::move(fn); }
 void ClearSections() { Sections().clear(); }
 
-nlohmann::json Snapshot(Engine& engine, const std::string& label) {
+nlohmann::json Snapshot(Services& engine, const std::string& label) {
   nlohmann::json j;
   j["label"] = label;
   j["time"] = engine.time().time;

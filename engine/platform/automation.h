@@ -11,7 +11,7 @@
 #include "engine/scene/math.h"
 
 namespace engine {
-class Engine;
+class Services;
 }
 
 namespace engine::automation {
@@ -22,7 +22,7 @@ void RegisterSection(const std::string& name, Section fn);
 void ClearSections();
 
 // {"label", "time", "frame", "scene", "settings", <sections>...}
-nlohmann::json Snapshot(Engine& engine, const std::string& label);
+nlohmann::json Snapshot(Services& engine, const std::string& label);
 
 struct UiHooks {
   // Screen centre (pixels, origin bottom-left) of the active UI object at path.

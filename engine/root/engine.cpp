@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/base/assert.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
@@ -11,33 +10,18 @@
 #include "engine/time/tween.h"
 
 namespace engine {
-namespace {
-Engine* g_current = nullptr;
-}
-
-Engine* Engine::Current() { return g_current; }
-const TimeState& Time() {
-  SF_ASSERT(g_current, "engine::Time() called before an engine exists: create an engine::Engine first");
-  return g_current->time();
-}
-void SetTimeScale(float scale) {
-  SF_ASSERT(g_current, "engine::SetTimeScale() called before an engine exists: create an engine::Engine first");
-  g_current->time().timeScale = scale < 0 ? 0 : scale;
-}
-World& CurrentWorld() {
-  SF_ASSERT(g_current, "engine::CurrentWorld() called before an engine exists: create an engine::Engine first");
-  return g_current->world();
-}
-Random& GlobalRandom() {
-  SF_ASSERT(g_current, "engine::GlobalRandom() called before an engine exists: create an engine::Engine first");
-  return g_current->random();
-}
+Engine* Engine::Current() { return static_cast<Engine*>(Services::Current()); }
 
 Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
-  previous_ = g_current;
-  g_current = this;
+  previous_ = Slot();
+  Slot() = this;
   if (cfg_.assetsDir.empty()) cfg_.assetsDir = DefaultAssetsDir();
   if (cfg_.dataDir.empty()) cfg_.dataDir = DefaultDataDir();
+  assetsDir_ = cfg_.assetsDir;
+  dataDir_ = cfg_.dataDir;
+  headless_ = cfg_.headless;
+  time_ = &clocks_;
+  scheduler_ = &sequences_;
   if (!EnsureDir(cfg_.dataDir)) LogError("cannot create the data folder " + cfg_.dataDir);
   // One instance per data folder: a second one would tear the first one's files.
   auto lock = DataDirLock::Acquire(cfg_.dataDir);
@@ -51,22 +35,27 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
   }
   uint64_t seed = cfg_.seed;
   if (seed == 0) seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  random_ = std::make_unique<Random>(seed);
-  settings_ = std::make_unique<Settings>(cfg_.dataDir + "/settings.json");
+  ownRandom_ = std::make_unique<Random>(seed);
+  random_ = ownRandom_.get();
+  ownSettings_ = std::make_unique<Settings>(cfg_.dataDir + "/settings.json");
+  settings_ = ownSettings_.get();
   if (!canSave_) settings_->DisableSaving();
-  tweens_ = std::make_unique<TweenManager>();
-  world_ = std::make_unique<World>(this);
-  scheduler_.SetClock(0, 0, 0);
+  ownTweens_ = std::make_unique<TweenManager>();
+  tweens_ = ownTweens_.get();
+  ownWorld_ = std::make_unique<World>(this);
+  world_ = ownWorld_.get();
+  sequences_.SetClock(0, 0, 0);
 }
 
 Engine::~Engine() {
-  g_current = this;
+  Slot() = this;
   settings_->Flush();
-  world_.reset();
-  scheduler_.Clear();
+  world_ = nullptr;
+  ownWorld_.reset();
+  sequences_.Clear();
   tweens_->Clear();
   subsystems_.clear();
-  g_current = previous_;
+  Slot() = previous_;
 }
 
 Subsystem* Engine::AddSubsystem(std::unique_ptr<Subsystem> s) {
@@ -76,7 +65,7 @@ Subsystem* Engine::AddSubsystem(std::unique_ptr<Subsystem> s) {
 
 void Engine::Frame(float dt) {
   if (dt < 0) dt = 0;
-  TimeState& t = time_;
+  TimeState& t = clocks_;
   float clipped = dt > t.maximumDeltaTime ? t.maximumDeltaTime : dt;
   t.unscaledDeltaTime = dt;
   t.deltaTime = clipped * t.timeScale;
@@ -85,10 +74,10 @@ void Engine::Frame(float dt) {
   t.unscaledTime += dt;
   t.time += t.deltaTime;
   t.frameCount += 1;
-  world_->SetInFrame(true);
+  ownWorld_->SetInFrame(true);
   // Sequences started by this frame's handlers count their waits from this frame,
   // so a zero wait started in Start or Update still lasts until the next frame.
-  scheduler_.SetClock(t.time, t.unscaledTime, t.frameCount);
+  sequences_.SetClock(t.time, t.unscaledTime, t.frameCount);
 
   // 0: by index and without a copy, so a steady frame allocates nothing; a listener
   // removed meanwhile is only blanked, added ones wait for the next frame.
@@ -101,7 +90,7 @@ void Engine::Frame(float dt) {
   for (auto& p : pendingFrameStart_) frameStartListeners_.push_back(std::move(p));
   pendingFrameStart_.clear();
   for (auto& s : subsystems_) s->OnInput(*this);  // 1
-  world_->RunStarts();                            // 2
+  ownWorld_->RunStarts();                            // 2
 
   fixedAccumulator_ += t.deltaTime;               // 3
   for (int steps = 0; fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime && t.fixedDeltaTime > 0 &&
@@ -110,23 +99,23 @@ void Engine::Frame(float dt) {
     fixedAccumulator_ -= t.fixedDeltaTime;
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
-    world_->DispatchFixedUpdate();
+    ownWorld_->DispatchFixedUpdate();
     for (auto& s : subsystems_) s->OnFixedStep(*this, t.fixedDeltaTime);
     t.inFixedStep = false;
   }
 
-  world_->DispatchUpdate();                       // 4
-  world_->DispatchLateUpdate();
+  ownWorld_->DispatchUpdate();                       // 4
+  ownWorld_->DispatchLateUpdate();
   for (auto& s : subsystems_) s->OnAfterUpdate(*this);
 
-  scheduler_.SetClock(t.time, t.unscaledTime, t.frameCount);  // 5
-  scheduler_.Tick();
+  sequences_.SetClock(t.time, t.unscaledTime, t.frameCount);  // 5
+  sequences_.Tick();
 
   tweens_->Step(t.deltaTime, t.unscaledDeltaTime);  // 6
 
-  world_->EndOfFrame();                           // 7
+  ownWorld_->EndOfFrame();                           // 7
   settings_->Flush();
-  world_->SetInFrame(false);
+  ownWorld_->SetInFrame(false);
 
   for (auto& s : subsystems_) s->OnRender(*this);  // 8
 }
@@ -134,7 +123,7 @@ void Engine::Frame(float dt) {
 void Engine::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
-  world_->DispatchApplicationPause(paused);
+  ownWorld_->DispatchApplicationPause(paused);
   for (auto& s : subsystems_) s->OnPause(*this, paused);
   auto listeners = pauseListeners_;
   for (auto& [id, fn] : listeners) fn(paused);

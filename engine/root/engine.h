@@ -14,8 +14,8 @@
 //   7 scene-load progress, deferred destruction, settings written
 //   8 drawing          (subsystems' OnRender: 3D, post effect, UI, OnGUI)
 // Exactly one engine is current at a time; static helpers reach it. The root
-// sits above scene, time, platform and input; subsystems see it only through
-// engine/base/subsystem.h.
+// sits above scene, time, platform and input: the rooms beneath see it only as
+// the Services it fills (engine/base/services.h).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +23,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/base/services.h"
 #include "engine/base/subsystem.h"
 #include "engine/scene/world.h"
 #include "engine/time/sequence.h"
@@ -42,42 +43,23 @@ struct EngineConfig {
   bool headless = true;
 };
 
-class Engine {
+class Engine final : public Services {
  public:
   explicit Engine(EngineConfig cfg = {});
-  ~Engine();
+  ~Engine() override;
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
   static Engine* Current();
 
-  World& world() { return *world_; }
-  Scheduler& scheduler() { return scheduler_; }
-  TweenManager& tweens() { return *tweens_; }
-  Settings& settings() { return *settings_; }
-  Random& random() { return *random_; }
-  TimeState& time() { return time_; }
-  const TimeState& time() const { return time_; }
   const EngineConfig& config() const { return cfg_; }
-  const std::string& assetsDir() const { return cfg_.assetsDir; }
-  const std::string& dataDir() const { return cfg_.dataDir; }
-  bool headless() const { return cfg_.headless; }
-  // False when another instance holds the data folder: nothing may be written to it.
-  bool canSave() const { return canSave_; }
 
   // One frame of dt seconds (unscaled).
   void Frame(float dt);
 
   Subsystem* AddSubsystem(std::unique_ptr<Subsystem> s);
-  template <class T>
-  T* GetSubsystem() const {
-    for (auto& s : subsystems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
-  }
-
   // App pause/resume notices: components' OnApplicationPause, subsystems, listeners.
-  void SetPaused(bool paused);
+  void SetPaused(bool paused) override;
   bool paused() const { return paused_; }
   int AddPauseListener(std::function<void(bool)> fn);
   void RemovePauseListener(int id);
@@ -95,14 +77,12 @@ class Engine {
  private:
   EngineConfig cfg_;
   std::unique_ptr<DataDirLock> dataLock_;
-  bool canSave_ = true;
-  TimeState time_;
-  Scheduler scheduler_;
-  std::unique_ptr<Settings> settings_;
-  std::unique_ptr<Random> random_;
-  std::unique_ptr<TweenManager> tweens_;
-  std::unique_ptr<World> world_;
-  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  TimeState clocks_;
+  Scheduler sequences_;
+  std::unique_ptr<Settings> ownSettings_;
+  std::unique_ptr<Random> ownRandom_;
+  std::unique_ptr<TweenManager> ownTweens_;
+  std::unique_ptr<World> ownWorld_;
   std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
   std::vector<std::pair<int, std::function<void()>>> frameStartListeners_;
   std::vector<std::pair<int, std::function<void()>>> pendingFrameStart_;
@@ -112,12 +92,10 @@ class Engine {
   bool dispatchingFrameStart_ = false;
   bool quitRequested_ = false;
   int quitCode_ = 0;
-  Engine* previous_ = nullptr;
+  Services* previous_ = nullptr;
 };
 
-// Shortcuts to the current engine.
-const TimeState& Time();
-void SetTimeScale(float scale);
-World& CurrentWorld();
+// The shortcuts to the current engine (Time(), SetTimeScale(), CurrentWorld(),
+// Tweens(), GlobalRandom()) live in the rooms of what they return.
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
-#include "engine/root/engine.h"
+#include "engine/base/services.h"
 #include "engine/scene/object.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/world.h"
@@ -32,9 +32,9 @@ Camera* FirstCamera(Object* o) {
 }  // namespace
 
 Camera* Camera::main() {
-  Engine* e = Engine::Current();
-  if (!e) return nullptr;
-  for (auto& r : e->world().roots())
+  Services* s = Services::Current();
+  if (!s) return nullptr;
+  for (auto& r : s->world().roots())
     if (Camera* c = FirstCamera(r.get())) return c;
   return nullptr;
 }

@@ -2,8 +2,8 @@
 
 #include <typeindex>
 
+#include "engine/base/services.h"
 #include "engine/platform/log.h"
-#include "engine/root/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/world.h"
@@ -36,27 +36,27 @@ SequenceHandle Component::StartCoroutine(Sequence seq) {
                "' is inactive!");
     return {};
   }
-  return w->engine()->scheduler().Start(this, std::move(seq));
+  return w->services()->scheduler().Start(this, std::move(seq));
 }
 
 void Component::StopCoroutine(SequenceHandle h) {
-  if (World* w = world()) w->engine()->scheduler().Stop(h);
+  if (World* w = world()) w->services()->scheduler().Stop(h);
 }
 
 void Component::StopAllCoroutines() {
-  if (World* w = world()) w->engine()->scheduler().StopAll(this);
+  if (World* w = world()) w->services()->scheduler().StopAll(this);
 }
 
 SequenceHandle Component::Invoke(std::function<void()> fn, float delay) {
   World* w = world();
   if (!w) return {};
-  return w->engine()->scheduler().Repeat(this, std::move(fn), delay, 0);
+  return w->services()->scheduler().Repeat(this, std::move(fn), delay, 0);
 }
 
 SequenceHandle Component::InvokeRepeating(std::function<void()> fn, float first, float every) {
   World* w = world();
   if (!w) return {};
-  return w->engine()->scheduler().Repeat(this, std::move(fn), first, every <= 0 ? 1e-6f : every);
+  return w->services()->scheduler().Repeat(this, std::move(fn), first, every <= 0 ? 1e-6f : every);
 }
 
 }  // namespace engine

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "engine/platform/log.h"
-#include "engine/root/engine.h"
+#include "engine/base/services.h"
+#include "engine/time/time_state.h"
 
 namespace engine {
 
 DebugDraw* DebugDraw::Get() {
-  Engine* e = Engine::Current();
-  return e ? e->GetSubsystem<DebugDraw>() : nullptr;
+  Services* s = Services::Current();
+  return s ? s->GetSubsystem<DebugDraw>() : nullptr;
 }
 
 void DebugDraw::AddLine(const Vec3& from, const Vec3& to, const Color& color, float duration) {
@@ -18,13 +19,13 @@ void DebugDraw::AddLine(const Vec3& from, const Vec3& to, const Color& color, fl
     warned_ = true;
     return;
   }
-  Engine* e = Engine::Current();
-  const double now = e ? e->time().time : 0;
-  const int64_t frame = e ? e->time().frameCount : 0;
+  Services* s = Services::Current();
+  const double now = s ? s->time().time : 0;
+  const int64_t frame = s ? s->time().frameCount : 0;
   lines_.push_back({from, to, color, now + std::max(0.0f, duration), frame});
 }
 
-void DebugDraw::OnInput(Engine& engine) {
+void DebugDraw::OnInput(Services& engine) {
   // Runs after the frame clock moved on: anything drawn last frame has had its frame.
   const double now = engine.time().time;
   const int64_t frame = engine.time().frameCount;

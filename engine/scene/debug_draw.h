@@ -42,7 +42,7 @@ class DebugDraw : public Subsystem {
   void Clear() { lines_.clear(); }
   const std::vector<DebugLine>& lines() const { return lines_; }
 
-  void OnInput(Engine& engine) override;
+  void OnInput(Services& engine) override;
 
  private:
   std::vector<DebugLine> lines_;

@@ -16,9 +16,11 @@
 
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
-#include "engine/root/engine.h"
+#include "engine/base/assert.h"
+#include "engine/base/services.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/time/sequence.h"
 
 namespace engine {
 
@@ -28,7 +30,13 @@ struct ObjectAccess {
   static void SetParentLink(Object* o, Object* p) { o->parent_ = p; }
 };
 
-World::World(Engine* engine) : engine_(engine) {}
+World::World(Services* services) : services_(services) {}
+
+World& CurrentWorld() {
+  Services* s = Services::Current();
+  SF_ASSERT(s, "engine::CurrentWorld() called before an engine exists: create an engine::Engine first");
+  return s->world();
+}
 
 World::~World() {
   // Tear down without callbacks into half-destroyed engine services: OnDisable and
@@ -128,7 +136,7 @@ void World::OnActivated(Object* o) {
 void World::OnDeactivated(Object* o) {
   for (auto& c : o->components_) {
     GoDormant(c.get());
-    engine_->scheduler().StopAll(c.get());
+    services_->scheduler().StopAll(c.get());
   }
   for (size_t i = 0; i < o->children_.size(); ++i)
     if (o->children_[i]->activeSelf_) OnDeactivated(o->children_[i].get());
@@ -251,7 +259,7 @@ void World::DestroyNow(Object* o) {
     for (auto& c : x->components_) GoDormant(c.get());
   for (Object* x : all)
     for (auto& c : x->components_) {
-      engine_->scheduler().StopAll(c.get());
+      services_->scheduler().StopAll(c.get());
       if (c->awoken_) {
         c->awoken_ = false;
         c->OnDestroy();
@@ -274,7 +282,7 @@ void World::DestroyNow(Object* o) {
 void World::DestroyComponentNow(Component* c) {
   Object* o = c->owner_;
   GoDormant(c);
-  engine_->scheduler().StopAll(c);
+  services_->scheduler().StopAll(c);
   if (c->awoken_) {
     c->awoken_ = false;
     c->OnDestroy();
@@ -460,7 +468,7 @@ bool World::LoadScene(const std::string& name, std::string* error) {
   auto b = std::make_shared<SceneLoad>();
   b->name_ = name;
   std::string err;
-  if (!BuildSceneFile(name, engine_->assetsDir(), b->built_, err)) {
+  if (!BuildSceneFile(name, services_->assetsDir(), b->built_, err)) {
     LogError(err);
     if (onLoadError) onLoadError(err);
     if (error) *error = err;
@@ -488,7 +496,7 @@ void World::RunAsyncLoads() {
   while (!loads_.empty()) {
     auto l = loads_.front();
     if (l->stage_ == 0) {
-      std::string path = ScenePath(engine_->assetsDir(), l->name_);
+      std::string path = ScenePath(services_->assetsDir(), l->name_);
       auto text = ReadRegularFile(path);
       if (!text) {
         l->failed_ = true;
@@ -501,7 +509,7 @@ void World::RunAsyncLoads() {
       }
     } else if (l->stage_ == 1) {
       std::string err;
-      if (!BuildScene(l->text_, ScenePath(engine_->assetsDir(), l->name_), engine_->assetsDir(), l->built_, err)) {
+      if (!BuildScene(l->text_, ScenePath(services_->assetsDir(), l->name_), services_->assetsDir(), l->built_, err)) {
         l->failed_ = true;
         l->error_ = err;
       } else {

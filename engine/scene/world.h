@@ -12,18 +12,19 @@
 
 namespace engine {
 
-class Engine;
+class Services;
 class SceneLoad;
 struct BuiltScene;
 
 class World {
  public:
-  explicit World(Engine* engine);
+  // The services its components use (the clocks, the sequences, the asset folder).
+  explicit World(Services* services);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  Engine* engine() const { return engine_; }
+  Services* services() const { return services_; }
 
   // A new empty object: a root, or the last child of parent.
   Object* CreateObject(std::string name, Object* parent = nullptr);
@@ -98,7 +99,7 @@ class World {
   void RunAsyncLoads();
   void ApplyPendingSyncLoad();
 
-  Engine* engine_;
+  Services* services_;
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<Slot> live_;
   std::vector<Slot> pendingLive_;
@@ -118,6 +119,9 @@ class World {
   void SetInFrame(bool f) { inFrame_ = f; }
   bool inFrame() const { return inFrame_; }
 };
+
+// The current engine's world; stops with a sentence when no engine exists.
+World& CurrentWorld();
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {

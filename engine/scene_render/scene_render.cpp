@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <stb_image.h>
 
+#include "engine/base/services.h"
 #include "engine/platform/log.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/debug_draw.h"
@@ -16,7 +17,6 @@
 #include "engine/scene/render_components.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_font.h"
-#include "engine/root/engine.h"
 
 namespace engine::render {
 
@@ -197,7 +197,7 @@ void SceneFrameBuilder::Build(World& world, glm::vec2 screen, RenderFrame& frame
       frame.meshes.push_back(d);
       ++counts_.particles;
     }
-    if (Engine* e = world.engine())
+    if (Services* e = world.services())
       if (const DebugDraw* dd = e->GetSubsystem<DebugDraw>())
         for (const engine::DebugLine& l : dd->lines())
           frame.lines.push_back({ToRightHanded(l.from), ToRightHanded(l.to), Rgba(l.color)});

@@ -23,4 +23,9 @@ struct TimeState {
   bool inFixedStep = false;
 };
 
+// The current engine's clocks; stops with a sentence when no engine exists.
+const TimeState& Time();
+// Negative scales count as 0.
+void SetTimeScale(float scale);
+
 }  // namespace engine

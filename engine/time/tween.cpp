@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/random.h"
-#include "engine/root/engine.h"
+#include "engine/base/services.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -278,6 +278,6 @@ void TweenManager::Clear() {
   tweens_.clear();
 }
 
-TweenManager& Tweens() { return Engine::Current()->tweens(); }
+TweenManager& Tweens() { return Services::Current()->tweens(); }
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
-#include "engine/root/engine.h"
+#include "engine/time/time_state.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_query.h"
 

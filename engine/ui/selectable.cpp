@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/root/engine.h"
+#include "engine/time/time_state.h"
 #include "engine/scene/object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"

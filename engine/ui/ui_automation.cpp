@@ -1,7 +1,7 @@
 #include "engine/ui/ui_automation.h"
 
 #include "engine/platform/automation.h"
-#include "engine/root/engine.h"
+#include "engine/base/services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_mask.h"
@@ -89,7 +89,7 @@ std::optional<std::string> ButtonBoundTo(World& world, const std::string& handle
 void InstallUiAutomation() {
   automation::UiHooks hooks;
   hooks.centreOf = [](const std::string& path, std::string& error) -> std::optional<Vec2> {
-    Engine* e = Engine::Current();
+    Services* e = Services::Current();
     if (!e) {
       error = "no engine";
       return std::nullopt;
@@ -97,12 +97,12 @@ void InstallUiAutomation() {
     return ClickPointOf(e->world(), path, error);
   };
   hooks.buttonFor = [](const std::string& handler) -> std::optional<std::string> {
-    Engine* e = Engine::Current();
+    Services* e = Services::Current();
     return e ? ButtonBoundTo(e->world(), handler) : std::nullopt;
   };
   automation::SetUiHooks(std::move(hooks));
   automation::RegisterSection("ui", [] {
-    Engine* e = Engine::Current();
+    Services* e = Services::Current();
     if (!e) return nlohmann::json{{"buttons", nlohmann::json::array()}, {"labels", nlohmann::json::object()}};
     nlohmann::json j{{"buttons", ListButtons(e->world())}, {"labels", ListLabels(e->world())}};
     for (auto& [name, part] : Parts())

@@ -28,12 +28,12 @@ int WindowInput::FingerFor(SDL_FingerID id, bool create) {
   return f;
 }
 
-void WindowInput::FollowSize(Engine& engine, const Sizes& s) {
+void WindowInput::FollowSize(Services& engine, const Sizes& s) {
   if (auto* in = engine.GetSubsystem<Input>(); in && s.drawable.x > 0 && s.drawable.y > 0)
     in->SetScreenSize(s.drawable.x, s.drawable.y);
 }
 
-void WindowInput::FollowPause(Engine& engine) {
+void WindowInput::FollowPause(Services& engine) {
   const bool away = minimised_ || !focused_;
   if (away == away_) return;
   away_ = away;
@@ -49,7 +49,7 @@ void WindowInput::FollowPause(Engine& engine) {
   engine.SetPaused(away);
 }
 
-void WindowInput::Handle(Engine& engine, const SDL_Event& e, const Sizes& sizes, bool claimed) {
+void WindowInput::Handle(Services& engine, const SDL_Event& e, const Sizes& sizes, bool claimed) {
   Input* in = engine.GetSubsystem<Input>();
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:

@@ -10,7 +10,7 @@
 // - Keys go in by name (engine::KeyFromName of SDL's key name); repeats are dropped.
 // - A resized window sets Input::SetScreenSize to the drawable size.
 // - Losing focus or being minimised / hidden / sent to the background pauses
-//   the engine (Engine::SetPaused(true)) and cancels every held finger; coming
+//   the engine (Services::SetPaused(true)) and cancels every held finger; coming
 //   back resumes it. Only changes are passed on.
 // - An event Dear ImGui claimed never starts a touch or a key press; a press
 //   the game already saw always ends in the game.
@@ -22,7 +22,7 @@
 #include <SDL2/SDL_events.h>
 #include <glm/vec2.hpp>
 
-#include "engine/root/engine.h"
+#include "engine/base/services.h"
 
 namespace engine::render {
 
@@ -33,15 +33,15 @@ class WindowInput {
     glm::ivec2 drawable{0};  // pixels
   };
 
-  void Handle(Engine& engine, const SDL_Event& event, const Sizes& sizes, bool claimedByImGui = false);
+  void Handle(Services& engine, const SDL_Event& event, const Sizes& sizes, bool claimedByImGui = false);
   // Sets the input's screen size to the drawable size (at start and on resize).
-  void FollowSize(Engine& engine, const Sizes& sizes);
+  void FollowSize(Services& engine, const Sizes& sizes);
   bool away() const { return away_; }
 
  private:
   glm::vec2 MousePixels(float x, float y, const Sizes& sizes) const;
   int FingerFor(SDL_FingerID id, bool create);
-  void FollowPause(Engine& engine);
+  void FollowPause(Services& engine);
 
   bool mouseDown_ = false;
   glm::vec2 lastMouse_{0, 0};

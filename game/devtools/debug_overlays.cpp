@@ -61,7 +61,7 @@ DevToolsSystem* DevToolsSystem::Get() {
   return e ? e->GetSubsystem<DevToolsSystem>() : nullptr;
 }
 
-void DevToolsSystem::OnInput(engine::Engine&) {
+void DevToolsSystem::OnInput(engine::Services&) {
   // A desktop has no accelerometer: F9 shakes the device for one frame.
   engine::Input* in = engine::Input::Get();
   if (!in) return;
@@ -74,7 +74,7 @@ void DevToolsSystem::OnInput(engine::Engine&) {
   }
 }
 
-void DevToolsSystem::OnAfterUpdate(engine::Engine& e) {
+void DevToolsSystem::OnAfterUpdate(engine::Services& e) {
   engine::World& w = e.world();
   active_ = forced_ || w.FindObjectOfType<DebugOverlays>() != nullptr;
   outlines_ = actionLists_ = compasses_ = 0;

@@ -56,8 +56,8 @@ class DevToolsSystem : public engine::Subsystem {
   int actionLists() const { return actionLists_; }
   int compasses() const { return compasses_; }
 
-  void OnInput(engine::Engine& e) override;
-  void OnAfterUpdate(engine::Engine& e) override;
+  void OnInput(engine::Services& e) override;
+  void OnAfterUpdate(engine::Services& e) override;
 
  private:
   bool forced_;

@@ -15,9 +15,9 @@ class FrameTest : public sftest::EngineTest {};
 
 // Records where in the frame a subsystem hook, a sequence and a tween run.
 struct Recorder : engine::Subsystem {
-  void OnInput(engine::Engine&) override { Journal().push_back("input"); }
-  void OnFixedStep(engine::Engine&, float) override { Journal().push_back("physics"); }
-  void OnRender(engine::Engine&) override { Journal().push_back("render"); }
+  void OnInput(engine::Services&) override { Journal().push_back("input"); }
+  void OnFixedStep(engine::Services&, float) override { Journal().push_back("physics"); }
+  void OnRender(engine::Services&) override { Journal().push_back("render"); }
 };
 
 engine::Sequence Marker() {

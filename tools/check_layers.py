@@ -17,6 +17,11 @@ The rules (docs/ARCHITECTURE.md says why):
   game-no-backends   game/ never includes SDL, GL or Bullet directly
   director-on-top    no game subsystem (core, sniper, actors, ui, ads, audio,
                      workshop, devtools) includes game/director/
+  core-is-floor      game/core/ includes nothing of game/ but core: what it asks
+                     of the modules above goes through game/core/core_hooks.h
+  game-rooms         a game module includes only core, itself and the modules
+                     GAME_MAY_INCLUDE names for it; the director and game_boot
+                     sit on top and may include every module
 """
 import os
 import re
@@ -34,6 +39,20 @@ RENDER_FORBIDDEN = ("engine/root/", "engine/scene/", "engine/ui/", "engine/input
 BACKEND_HEADER = re.compile(r"^(SDL2?/|SDL[_.]|GL/|GLES\d?/|KHR/|EGL/|glad/|bullet/|btBullet|Bullet|LinearMath/|"
                             r"BulletCollision/|BulletDynamics/)")
 GAME_SUBSYSTEMS = ("core", "sniper", "actors", "ui", "ads", "audio", "workshop", "devtools")
+# Besides core and itself, what each game module includes today. An edge not
+# listed here is a new dependency between modules: route it through core instead
+# (an event, an interface, a hook), or add it here and to docs/ARCHITECTURE.md.
+GAME_MAY_INCLUDE = {
+    "core": (),
+    "audio": (),
+    "actors": ("audio", "ui", "workshop"),
+    "ads": ("audio", "ui", "workshop"),
+    "sniper": ("actors", "ads", "audio", "ui"),
+    "ui": ("ads", "audio", "workshop"),
+    "workshop": ("ads", "audio", "ui"),
+    "devtools": ("actors", "sniper"),
+}
+GAME_INCLUDE = re.compile(r"^game/([a-z_]+)/")
 
 
 def room_of(rel):
@@ -65,6 +84,12 @@ def check_file(rel, text):
                 broken.append("game-no-backends")
             if room in GAME_SUBSYSTEMS and inc.startswith("game/director/"):
                 broken.append("director-on-top")
+            target = GAME_INCLUDE.match(inc)
+            if target and room in GAME_MAY_INCLUDE and target.group(1) not in ("core", room, "director"):
+                if room == "core":
+                    broken.append("core-is-floor")
+                elif target.group(1) not in GAME_MAY_INCLUDE[room]:
+                    broken.append("game-rooms")
         found += [f"{rel}:{n}: {rule}: {inc}" for rule in broken]
     return found
 
@@ -100,6 +125,10 @@ def self_test():
         "game/ui/ui_manager.cpp": ("#include <GL/gl.h>", "game-no-backends"),
         "game/ads/ads_boot.cpp": ('#include "game/director/game_mana.h"', "director-on-top"),
         "game/core/game_manager_sig.cpp": ('#include "game/director/gaming_fsm.h"', "director-on-top"),
+        "game/core/level_table.cpp": ('#include "game/ui/ui_manager.h"', "core-is-floor"),
+        "game/core/game_event.h": ('#include "game/audio/sound_manager.h"', "core-is-floor"),
+        "game/audio/sound_manager.cpp": ('#include "game/ui/ui_manager.h"', "game-rooms"),
+        "game/devtools/scene_check.cpp": ('#include "game/workshop/element.h"', "game-rooms"),
     }
     allowed = {
         "engine/render/renderer.h": '#include "engine/window/window.h"',
@@ -108,6 +137,9 @@ def self_test():
         "game/director/game_mana.cpp": '#include "game/sniper/shooter.h"',
         "game/game_boot.cpp": '#include "game/director/director_boot.h"',
         "game/sniper/aming_state.cpp": '#include "engine/input/input.h"',
+        "game/sniper/shooter.cpp": '#include "game/ui/ui_manager.h"',
+        "game/ui/ui_boot.cpp": '#include "game/core/core_hooks.h"',
+        "game/director/shot_resolution.cpp": '#include "game/workshop/game_information.h"',
     }
     failures = []
     with tempfile.TemporaryDirectory() as root:

@@ -6,10 +6,19 @@
 #include "engine/platform/automation.h"
 #include "engine/scene/registry.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/core_hooks.h"
 
 namespace game {
 
 void RegisterSoundComponents() {
+  Hooks().applyMute = [](bool mute) {
+    if (SoundManager* sm = SoundManager::Instance()) {
+      if (mute)
+        sm->MuteAll();
+      else
+        sm->DisMuteAll();
+    }
+  };
   engine::RegisterComponent<SoundManager>("SoundManager", [](engine::TypeBuilder<SoundManager>& t) {
     t.Field("UIAudioSource", &SoundManager::UIAudioSource)
         .Field("GunAudioSource", &SoundManager::GunAudioSource)

@@ -12,11 +12,9 @@
 #include "engine/platform/settings.h"
 #include "engine/root/engine.h"
 #include "engine/scene/scene_loader.h"
-#include "game/audio/sound_manager.h"
+#include "game/core/core_hooks.h"
 #include "game/core/game_process_machine.h"
 #include "game/core/level_table.h"
-#include "game/ui/ui_manager.h"
-#include "game/workshop/game_information.h"
 
 namespace game {
 namespace {
@@ -24,6 +22,12 @@ namespace {
 std::unique_ptr<GameManagerSig>& Slot() {
   static std::unique_ptr<GameManagerSig> s;
   return s;
+}
+
+// Calls a menu hook on the menus, when both exist.
+template <class Hook, class... Args>
+void OnMenus(UIManager* u, const Hook& hook, Args... args) {
+  if (u && hook) hook(*u, args...);
 }
 
 engine::Settings& Prefs() { return engine::Engine::Current()->settings(); }
@@ -47,8 +51,12 @@ GameManagerSig* GameManagerSig::Existing() { return Slot().get(); }
 void GameManagerSig::ResetForTests() { Slot().reset(); }
 
 GameManagerSig::GameManagerSig() {
-  if (engine::Engine* eng = engine::Engine::Current())
-    if (engine::Object* canvas = eng->world().Find("Canvas")) uimanager = canvas->GetComponent<UIManager>();
+  if (engine::Engine::Current() && Hooks().findMenus) uimanager = Hooks().findMenus();
+}
+
+CoreHooks& Hooks() {
+  static CoreHooks hooks;
+  return hooks;
 }
 
 GameManagerSig::~GameManagerSig() = default;
@@ -92,7 +100,7 @@ void GameManagerSig::SetMyMoney(std::int32_t v) {
   myMoney = v;
   if (MoneyChangeEvent.HasSubscribers()) MoneyChangeEvent.Raise();
   Prefs().SetInt(kMyMoneyKey, myMoney);
-  if (GameInformation::_Instance) GameInformation::_Instance->Coin = static_cast<float>(myMoney);
+  if (Hooks().moneyChanged) Hooks().moneyChanged(myMoney);
 }
 
 std::int32_t GameManagerSig::SaturatingAdd(std::int32_t a, std::int64_t b) {
@@ -111,12 +119,7 @@ void GameManagerSig::SetAmmoRemain(std::int32_t v) { ammoremain = v < 0 ? 0 : v 
 
 void GameManagerSig::SetIsMute(bool v) {
   isMute = v;
-  if (SoundManager* sm = SoundManager::Instance()) {
-    if (v)
-      sm->MuteAll();
-    else
-      sm->DisMuteAll();
-  }
+  if (Hooks().applyMute) Hooks().applyMute(v);
 }
 
 std::string GameManagerSig::ShortCash(std::int32_t money) {
@@ -163,7 +166,7 @@ void GameManagerSig::LoadLevel(const std::string& levelname) {
     return;
   }
   MySofarLevel = *n;
-  if (UIManager* u = ui()) u->ClearAndShowMenu(MenuType::BEFOREGAME, true, 0);
+  OnMenus(ui(), Hooks().clearAndShowMenu, MenuType::BEFOREGAME, true, 0.0f);
   _asyncScene = engine::CurrentWorld().LoadSceneAsync(levelname);
   if (GAMINGFSM) GAMINGFSM->ChangeState(GAMEPROCESSSTATE::LOADING);
   LevelChangeEvent.Raise();
@@ -241,17 +244,15 @@ void GameManagerSig::ToReloadAmmo() {
   // The last round spent with the mission still open: lost at once, no reload panel first.
   if (CurrentState() == GAMEPROCESSSTATE::GAMING && AmmoRemain() <= 1 && ReadyToEnd) {
     // The icon goes before the count, as on every other shot.
-    if (UIManager* u = ui()) u->UseAmmo();
+    OnMenus(ui(), Hooks().useAmmo);
     SetAmmoRemain(0);
     ToGameOver(LoseCause::OutOfRounds);
     return;
   }
   if (CurrentState() == GAMEPROCESSSTATE::GAMING) {
     GAMINGFSM->ChangeState(GAMEPROCESSSTATE::MENUING);
-    if (UIManager* u = ui()) {
-      u->ShowMenu(MenuType::RELOADMENU, false, 0);
-      u->UseAmmo();
-    }
+    OnMenus(ui(), Hooks().showMenu, MenuType::RELOADMENU, false, 0.0f);
+    OnMenus(ui(), Hooks().useAmmo);
     SetAmmoRemain(AmmoRemain() - 1);
   }
   if (AmmoRemain() == 0 && ReadyToEnd) ToGameOver(LoseCause::OutOfRounds);
@@ -259,17 +260,17 @@ void GameManagerSig::ToReloadAmmo() {
 
 void GameManagerSig::ChargeAmmo() {
   for (int i = 0; i < 3; ++i) {
-    if (UIManager* u = ui()) u->AddAmmo();
+    OnMenus(ui(), Hooks().addAmmo);
     SetAmmoRemain(AmmoRemain() + 1);
   }
 }
 
 void GameManagerSig::BackLastMenu() {
-  if (UIManager* u = ui()) u->BackToLastMenu();
+  OnMenus(ui(), Hooks().backToLastMenu);
 }
 
 void GameManagerSig::ShowAimingMenu() {
-  if (UIManager* u = ui()) u->ShowMenu(MenuType::AIMING, false, 0);
+  OnMenus(ui(), Hooks().showMenu, MenuType::AIMING, false, 0.0f);
 }
 
 }  // namespace game

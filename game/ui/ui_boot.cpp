@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_event.h"
+#include "game/core/core_hooks.h"
 #include "game/core/game_manager_sig.h"
 #include "game/ui/auto_load.h"
 #include "game/ui/drag_prototype.h"
@@ -23,6 +24,18 @@
 namespace game {
 
 void RegisterMenuComponents() {
+  CoreHooks& hooks = Hooks();
+  hooks.findMenus = []() -> engine::Handle<UIManager> {
+    engine::Object* canvas = engine::CurrentWorld().Find("Canvas");
+    return canvas ? canvas->GetComponent<UIManager>() : nullptr;
+  };
+  hooks.showMenu = [](UIManager& u, MenuType t, bool hidelast, float delay) { u.ShowMenu(t, hidelast, delay); };
+  hooks.clearAndShowMenu = [](UIManager& u, MenuType t, bool hidelast, float delay) {
+    u.ClearAndShowMenu(t, hidelast, delay);
+  };
+  hooks.backToLastMenu = [](UIManager& u) { u.BackToLastMenu(); };
+  hooks.useAmmo = [](UIManager& u) { u.UseAmmo(); };
+  hooks.addAmmo = [](UIManager& u) { u.AddAmmo(); };
   using engine::RegisterComponent;
   using engine::TypeBuilder;
   RegisterComponent<UIManager>("UIManager", [](TypeBuilder<UIManager>& t) {

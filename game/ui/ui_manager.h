@@ -37,6 +37,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/core/menu_type.h"
 
 namespace game {
 
@@ -44,19 +45,6 @@ class Element;
 class GameManagerSig;
 class Director;
 class UIManagerSig;
-
-enum class MenuType : std::int32_t {
-  MAINMENU = 0,
-  BEFOREGAME = 1,
-  GAMING = 2,
-  AIMING = 3,
-  WINMENU = 4,
-  LOSEMENU = 5,
-  RELOADMENU = 6,
-  LEVELSMENU = 7,
-  TIGERMENU = 8,
-  SHOPMENU = 9,
-};
 
 // The canvas child registered for a menu type ("MainMenu", "BeforeGameMenu" ...).
 const char* MenuPanelName(MenuType t);

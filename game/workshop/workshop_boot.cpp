@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_automation.h"
 #include "engine/ui/ui_event.h"
+#include "game/core/core_hooks.h"
 #include "game/core/game_manager_sig.h"
 #include "game/ui/ui_manager.h"
 #include "game/workshop/element.h"
@@ -21,6 +22,9 @@
 namespace game {
 
 void RegisterWorkshopComponents() {
+  Hooks().moneyChanged = [](std::int32_t money) {
+    if (GameInformation::_Instance) GameInformation::_Instance->Coin = static_cast<float>(money);
+  };
   // The coin formatter's library has no log of its own: its trace lines go to ours.
   UtilityCoin::log = [](std::string_view line) { engine::LogInfo(line); };
   using engine::RegisterComponent;

@@ -403,7 +403,7 @@ std::unique_ptr<LauncherRun> StartLauncher(int argc, char** argv, int& exitCode)
   cli.add_option("--msaa", o.window.msaa,
                  "Multisampling of the 3D pass: 0 (none), 2, 4 or 8 samples (default 4, none on software GL)")
       ->check(CLI::IsMember({0, 2, 4, 8}));
-  cli.add_option("--render-scale", o.window.render_scale,
+  cli.add_option("--render-scale", o.window.renderScale,
                  "Resolution of the 3D pass against the window, 0.25 to 1; the UI stays sharp (default 1, "
                  "0.5 on software GL)")
       ->check(CLI::Range(0.25f, 1.0f));

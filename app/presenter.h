@@ -24,7 +24,7 @@ struct WindowOptions {
 #endif
   bool vsync = true;
   int msaa = -1;  // samples of the 3D pass; 0 for none; -1: 4, or none on a software rasteriser
-  float render_scale = 0;  // of the 3D pass against the window (0.25..1); 0: automatic (lower on software GL)
+  float renderScale = 0;  // of the 3D pass against the window (0.25..1); 0: automatic (lower on software GL)
 };
 
 struct ScreenSize {

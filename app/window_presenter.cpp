@@ -147,15 +147,15 @@ class WindowPresenter : public Presenter {
     const auto t1 = Clock::now();
     engine::render::RendererConfig rc;
     const bool software = SoftwareGl();
-    rc.msaa_samples = opts.msaa >= 0 ? opts.msaa : software ? 0 : 4;
-    rc.render_scale = opts.render_scale > 0 ? opts.render_scale : software ? kSoftwareRenderScale : 1.0f;
+    rc.msaaSamples = opts.msaa >= 0 ? opts.msaa : software ? 0 : 4;
+    rc.renderScale = opts.renderScale > 0 ? opts.renderScale : software ? kSoftwareRenderScale : 1.0f;
     renderer_ = Renderer::Create(*window_, rc, &error);
     if (!renderer_) return false;
     scene_ = std::make_unique<engine::render::SceneRenderer>(*renderer_, eng.assetsDir(), assets.get());
     engine_ = &eng;
     frame_.imgui = [this] { engine_->world().DispatchOnGUI(); };
     describe_ = renderer_->Describe() + (opts.gles ? ", OpenGL ES 3.0" : ", OpenGL 3.3 core") + ", MSAA " +
-                std::to_string(rc.msaa_samples) + ", 3D at " + std::to_string(static_cast<int>(rc.render_scale * 100 + 0.5f)) +
+                std::to_string(rc.msaaSamples) + ", 3D at " + std::to_string(static_cast<int>(rc.renderScale * 100 + 0.5f)) +
                 " %" + (opts.vsync ? ", vsync" : ", no vsync");
     engine::LogInfo("window: " + describe_);
     input_.FollowSize(eng, Sizes());
@@ -224,7 +224,7 @@ class WindowPresenter : public Presenter {
       if (drawn_ > 0) interval_.Add(MsSince(lastPresent_, t1));
       draw_.Add(MsSince(t0, t1));
       ++drawn_;
-      drawCalls_ += stats.draw_calls;
+      drawCalls_ += stats.drawCalls;
       triangles_ += stats.triangles;
     }
     lastPresent_ = t1;

@@ -33,10 +33,10 @@ glm::vec4 Rgb(int hex, float a = 1) {
 }
 
 void Add(RenderFrame& f, Primitive p, glm::vec3 pos, glm::vec3 scale, glm::vec4 color, float yaw = 0,
-         TextureId tex = engine::render::kWhiteTexture, glm::vec2 uv_scale = {1, 1}) {
+         TextureId tex = engine::render::kWhiteTexture, glm::vec2 uvScale = {1, 1}) {
   glm::mat4 m = glm::translate(glm::mat4(1), pos);
   if (yaw != 0) m = glm::rotate(m, glm::radians(yaw), {0, 1, 0});
-  f.meshes.push_back({p, glm::scale(m, scale), color, tex, uv_scale});
+  f.meshes.push_back({p, glm::scale(m, scale), color, tex, uvScale});
 }
 
 // A soft dark disc under something standing on the ground.
@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::render::RendererConfig rc;
-  rc.msaa_samples = msaa;
+  rc.msaaSamples = msaa;
   auto renderer = engine::render::Renderer::Create(*window, rc, &error);
   if (!renderer) {
     std::fprintf(stderr, "render-demo: %s\n", error.c_str());
@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
 
   engine::text::Font font;
   engine::text::FontOptions fo = engine::text::DefaultFontOptions();
-  fo.prebake_sizes = {};
+  fo.prebakeSizes = {};
   if (!font.Load(fo, &error)) {
     std::fprintf(stderr, "render-demo: %s\n", error.c_str());
     return 1;
@@ -309,7 +309,7 @@ int main(int argc, char** argv) {
   const TextureId rounded = renderer->CreateTexture(64, 64, rounded_px.data());
 
   RenderFrame frame;
-  frame.sky_color = glm::vec3(Rgb(0x9CC8EC));
+  frame.skyColor = glm::vec3(Rgb(0x9CC8EC));
   frame.fog.color = glm::vec3(Rgb(0xC9DDEE));
   frame.fog.start = 35;
   frame.fog.end = 170;
@@ -340,8 +340,8 @@ int main(int argc, char** argv) {
         ImGui::SetNextWindowBgAlpha(0.75f);
         ImGui::Begin("Renderer", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
         ImGui::Text("frame %d", i);
-        ImGui::Text("draw calls %d, triangles %lld", stats.draw_calls, static_cast<long long>(stats.triangles));
-        ImGui::Text("instances %d", stats.mesh_instances);
+        ImGui::Text("draw calls %d, triangles %lld", stats.drawCalls, static_cast<long long>(stats.triangles));
+        ImGui::Text("instances %d", stats.meshInstances);
         ImGui::TextColored({1, 0.8f, 0.3f, 1}, "调试标签: 正常");
         ImGui::End();
       };
@@ -368,7 +368,7 @@ int main(int argc, char** argv) {
   std::printf("render-demo: frame ms p50 %.2f p95 %.2f p99 %.2f\n", Percentile(frame_ms, 0.5), Percentile(frame_ms, 0.95),
               Percentile(frame_ms, 0.99));
   std::printf("render-demo: last frame %d draw calls, %lld triangles, %d mesh instances, %d lines, %d UI vertices\n",
-              stats.draw_calls, static_cast<long long>(stats.triangles), stats.mesh_instances, stats.lines, stats.ui_vertices);
+              stats.drawCalls, static_cast<long long>(stats.triangles), stats.meshInstances, stats.lines, stats.uiVertices);
   if (!screenshot.empty()) std::printf("render-demo: screenshot %s\n", screenshot.c_str());
   renderer.reset();  // before the window: it needs the GL context
   return 0;

@@ -68,11 +68,11 @@ int main(int argc, char** argv) {
   const auto& c = frame.camera;
   j["camera"] = {{"position", Vec(c.position)},
                  {"rotation", {c.rotation.x, c.rotation.y, c.rotation.z, c.rotation.w}},
-                 {"fov", c.fov_degrees},
-                 {"near", c.near_plane},
-                 {"far", c.far_plane}};
+                 {"fov", c.fovDegrees},
+                 {"near", c.nearPlane},
+                 {"far", c.farPlane}};
   j["light"] = {{"direction", Vec(frame.light.direction)}, {"color", Vec(frame.light.color)}};
-  j["sky"] = Vec(frame.sky_color);
+  j["sky"] = Vec(frame.skyColor);
   j["ambient"] = Vec(frame.ambient);
   j["fog"] = {{"enabled", frame.fog.enabled}, {"color", Vec(frame.fog.color)}, {"start", frame.fog.start},
               {"end", frame.fog.end}};

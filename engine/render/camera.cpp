@@ -12,13 +12,13 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::Projection(float aspect) const {
-  return glm::perspective(glm::radians(fov_degrees), aspect > 0 ? aspect : 1.0f, near_plane, far_plane);
+  return glm::perspective(glm::radians(fovDegrees), aspect > 0 ? aspect : 1.0f, nearPlane, farPlane);
 }
 
-Camera Camera::LookAt(const glm::vec3& eye, const glm::vec3& target, float fov_degrees) {
+Camera Camera::LookAt(const glm::vec3& eye, const glm::vec3& target, float fovDegrees) {
   Camera c;
   c.position = eye;
-  c.fov_degrees = fov_degrees;
+  c.fovDegrees = fovDegrees;
   c.rotation = glm::quat_cast(glm::inverse(glm::lookAt(eye, target, glm::vec3(0, 1, 0))));
   return c;
 }

@@ -6,9 +6,9 @@ namespace engine::render::gl {
 SF_GL_FUNCTIONS(SF_GL_DEFINE)
 #undef SF_GL_DEFINE
 
-bool Load(void* (*get_proc)(const char*), std::string* missing) {
+bool Load(void* (*getProc)(const char*), std::string* missing) {
 #define SF_GL_LOAD(type, name)                                    \
-  name = reinterpret_cast<type>(get_proc("gl" #name));            \
+  name = reinterpret_cast<type>(getProc("gl" #name));            \
   if (!name) {                                                    \
     if (missing) *missing = "gl" #name;                           \
     return false;                                                 \

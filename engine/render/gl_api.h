@@ -87,6 +87,6 @@ SF_GL_FUNCTIONS(SF_GL_DECLARE)
 #undef SF_GL_DECLARE
 
 // Resolves every entry point; on failure `missing` names the first one absent.
-bool Load(void* (*get_proc)(const char*), std::string* missing);
+bool Load(void* (*getProc)(const char*), std::string* missing);
 
 }  // namespace engine::render::gl

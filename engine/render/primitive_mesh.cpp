@@ -45,12 +45,12 @@ MeshData Box() {
 }
 
 // A ring of vertices at height y with radius r and the given normal tilt.
-void Ring(MeshData& m, int segments, float y, float r, float normal_y, float v) {
-  const float nr = std::sqrt(std::max(0.0f, 1 - normal_y * normal_y));
+void Ring(MeshData& m, int segments, float y, float r, float normalY, float v) {
+  const float nr = std::sqrt(std::max(0.0f, 1 - normalY * normalY));
   for (int s = 0; s <= segments; ++s) {
     const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
     const float cx = std::sin(a), cz = std::cos(a);
-    m.vertices.push_back({{r * cx, y, r * cz}, {nr * cx, normal_y, nr * cz}, {static_cast<float>(s) / static_cast<float>(segments), v}});
+    m.vertices.push_back({{r * cx, y, r * cz}, {nr * cx, normalY, nr * cz}, {static_cast<float>(s) / static_cast<float>(segments), v}});
   }
 }
 
@@ -67,21 +67,21 @@ void Band(MeshData& m, int segments, std::uint16_t first, int rings) {
 }
 
 // A sphere of radius r split at its equator, the halves pushed apart by
-// `half_gap` (0 for a sphere, the straight part for a capsule).
-MeshData Rounded(float radius, float half_gap, Detail d) {
+// `halfGap` (0 for a sphere, the straight part for a capsule).
+MeshData Rounded(float radius, float halfGap, Detail d) {
   MeshData m;
   const std::uint16_t first = Index(m);
-  const float total = 2 * (radius + half_gap);
+  const float total = 2 * (radius + halfGap);
   int rings = 0;
   for (int i = 0; i <= d.rings; ++i) {
     const float phi = glm::pi<float>() * static_cast<float>(i) / static_cast<float>(d.rings);  // 0 at the top
     const float ny = std::cos(phi);
-    const float y = radius * ny + (i <= d.rings / 2 ? half_gap : -half_gap);
+    const float y = radius * ny + (i <= d.rings / 2 ? halfGap : -halfGap);
     Ring(m, d.segments, y, radius * std::sin(phi), ny, 0.5f - y / total);
     ++rings;
-    if (half_gap > 0 && i == d.rings / 2) {
+    if (halfGap > 0 && i == d.rings / 2) {
       // The straight part: a second equator ring lower down.
-      Ring(m, d.segments, -half_gap, radius, 0, 0.5f + half_gap / total);
+      Ring(m, d.segments, -halfGap, radius, 0, 0.5f + halfGap / total);
       ++rings;
     }
   }

@@ -32,13 +32,13 @@ struct Camera {
   glm::vec3 position{0, 0, 0};
   glm::quat rotation{1, 0, 0, 0};
   std::optional<glm::mat4> view;  // when set, replaces position/rotation
-  float fov_degrees = 60;         // vertical
-  float near_plane = 0.3f;
-  float far_plane = 1000;
+  float fovDegrees = 60;         // vertical
+  float nearPlane = 0.3f;
+  float farPlane = 1000;
 
   glm::mat4 ViewMatrix() const;
   glm::mat4 Projection(float aspect) const;
-  static Camera LookAt(const glm::vec3& eye, const glm::vec3& target, float fov_degrees = 60);
+  static Camera LookAt(const glm::vec3& eye, const glm::vec3& target, float fovDegrees = 60);
 };
 
 struct Fog {
@@ -58,7 +58,7 @@ struct MeshDraw {
   glm::mat4 model{1};
   glm::vec4 color{1, 1, 1, 1};  // alpha < 1 draws blended, after the opaque ones
   TextureId texture = kWhiteTexture;
-  glm::vec2 uv_scale{1, 1};  // texture repeats
+  glm::vec2 uvScale{1, 1};  // texture repeats
 };
 
 struct DebugLine {
@@ -76,19 +76,19 @@ struct PostEffect {
 
 // A painted sky behind the 3D pass: a gradient from the horizon to the zenith,
 // drifting-free clouds on a high plane and a far skyline of blocks on the horizon.
-// Off: the pass clears to sky_color.
+// Off: the pass clears to skyColor.
 struct Sky {
   bool enabled = false;
   glm::vec3 zenith{0.36f, 0.56f, 0.86f};
   glm::vec3 horizon{0.78f, 0.85f, 0.92f};
   float clouds = 0.45f;           // 0 clear .. 1 overcast
   float skyline = 0.035f;         // tallest block, radians above the horizon; 0 none
-  glm::vec3 skyline_color{0.56f, 0.63f, 0.74f};
+  glm::vec3 skylineColor{0.56f, 0.63f, 0.74f};
 };
 
 struct RenderFrame {
   Camera camera;
-  glm::vec3 sky_color{0.55f, 0.72f, 0.90f};
+  glm::vec3 skyColor{0.55f, 0.72f, 0.90f};
   Sky sky;
   Fog fog;
   DirectionalLight light;

@@ -87,13 +87,13 @@ struct Instance {
   float model[16];
   float normal[9];
   float color[4];
-  float uv_scale[2];
+  float uvScale[2];
 };
 static_assert(sizeof(Instance) == 31 * sizeof(float));
 
 struct PrimitiveBuffers {
   GLuint vao = 0, vbo = 0, ibo = 0;
-  GLsizei index_count = 0;
+  GLsizei indexCount = 0;
 };
 
 struct Texture {
@@ -137,25 +137,25 @@ struct Renderer::Impl {
 
   Program mesh, line, copy, lens, ui, sky;
   std::array<PrimitiveBuffers, kPrimitiveCount * kPrimitiveDetails> primitives{};
-  GLuint instance_vbo = 0, line_vao = 0, line_vbo = 0, ui_vao = 0, ui_vbo = 0, empty_vao = 0;
-  std::size_t instance_capacity = 0, line_capacity = 0, ui_capacity = 0;
+  GLuint instanceVbo = 0, lineVao = 0, lineVbo = 0, uiVao = 0, uiVbo = 0, emptyVao = 0;
+  std::size_t instanceCapacity = 0, lineCapacity = 0, uiCapacity = 0;
 
   std::unordered_map<TextureId, Texture> textures;
-  TextureId next_texture = kFontTexture + 1;
+  TextureId nextTexture = kFontTexture + 1;
   const text::Font* font = nullptr;
-  std::uint64_t font_version = 0;
+  std::uint64_t fontVersion = 0;
 
   // Offscreen targets of the 3D pass.
-  glm::ivec2 target_size{0};
-  glm::ivec2 drawn_size{0};  // the window's size at the last Render
+  glm::ivec2 targetSize{0};
+  glm::ivec2 drawnSize{0};  // the window's size at the last Render
   int samples = 0;
-  GLuint msaa_fbo = 0, msaa_color = 0, depth_rb = 0;
-  GLuint scene_fbo = 0, scene_texture = 0;
+  GLuint msaaFbo = 0, msaaColor = 0, depthRb = 0;
+  GLuint sceneFbo = 0, sceneTexture = 0;
 
-  bool imgui_ready = false;
-  bool imgui_cjk_pending = false;
+  bool imguiReady = false;
+  bool imguiCjkPending = false;
   FrameStats stats;
-  bool frame_pending = false;
+  bool framePending = false;
 
   // Scratch kept between frames to avoid reallocating.
   std::vector<std::size_t> order;
@@ -163,12 +163,12 @@ struct Renderer::Impl {
   std::vector<float> distances;
   std::vector<Instance> instances;
   std::vector<Batch> batches;
-  std::vector<LineVertex> line_vertices;
+  std::vector<LineVertex> lineVertices;
 
   Impl(Window& w, const RendererConfig& c) : window(w), config(c), gles(w.IsGles()) {}
 
   ~Impl() {
-    if (imgui_ready) {
+    if (imguiReady) {
       ImGui_ImplOpenGL3_Shutdown();
       ImGui_ImplSDL2_Shutdown();
       ImGui::DestroyContext();
@@ -184,9 +184,9 @@ struct Renderer::Impl {
         gl::DeleteBuffers(1, &p.ibo);
       }
     }
-    const GLuint buffers[] = {instance_vbo, line_vbo, ui_vbo};
+    const GLuint buffers[] = {instanceVbo, lineVbo, uiVbo};
     gl::DeleteBuffers(3, buffers);
-    const GLuint vaos[] = {line_vao, ui_vao, empty_vao};
+    const GLuint vaos[] = {lineVao, uiVao, emptyVao};
     gl::DeleteVertexArrays(3, vaos);
     for (Program* p : {&mesh, &line, &copy, &lens, &ui, &sky}) gl::DeleteProgram(p->id);
   }
@@ -200,23 +200,23 @@ struct Renderer::Impl {
         !BuildProgram(sky, gles, shaders::kSkyVertex, shaders::kSkyFragment, error)) {
       return false;
     }
-    gl::GenBuffers(1, &instance_vbo);
+    gl::GenBuffers(1, &instanceVbo);
     for (int i = 0; i < kPrimitiveCount; ++i)
       for (int d = 0; d < kPrimitiveDetails; ++d) CreatePrimitive(static_cast<Primitive>(i), d);
 
-    gl::GenVertexArrays(1, &line_vao);
-    gl::GenBuffers(1, &line_vbo);
-    gl::BindVertexArray(line_vao);
-    gl::BindBuffer(GL_ARRAY_BUFFER, line_vbo);
+    gl::GenVertexArrays(1, &lineVao);
+    gl::GenBuffers(1, &lineVbo);
+    gl::BindVertexArray(lineVao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, lineVbo);
     gl::EnableVertexAttribArray(0);
     gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), Offset(offsetof(LineVertex, position)));
     gl::EnableVertexAttribArray(1);
     gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), Offset(offsetof(LineVertex, color)));
 
-    gl::GenVertexArrays(1, &ui_vao);
-    gl::GenBuffers(1, &ui_vbo);
-    gl::BindVertexArray(ui_vao);
-    gl::BindBuffer(GL_ARRAY_BUFFER, ui_vbo);
+    gl::GenVertexArrays(1, &uiVao);
+    gl::GenBuffers(1, &uiVbo);
+    gl::BindVertexArray(uiVao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo);
     gl::EnableVertexAttribArray(0);
     gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, position)));
     gl::EnableVertexAttribArray(1);
@@ -224,14 +224,14 @@ struct Renderer::Impl {
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
 
-    gl::GenVertexArrays(1, &empty_vao);
+    gl::GenVertexArrays(1, &emptyVao);
     gl::BindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     textures[kWhiteTexture] = MakeTexture(1, 1, white, false, {false, true, false});
-    GLint max_samples = 0;
-    gl::GetIntegerv(GL_MAX_SAMPLES, &max_samples);
-    samples = std::clamp(config.msaa_samples, 0, std::max(0, static_cast<int>(max_samples)));
+    GLint maxSamples = 0;
+    gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::clamp(config.msaaSamples, 0, std::max(0, static_cast<int>(maxSamples)));
     if (samples == 1) samples = 0;
     return gl::GetError() == GL_NO_ERROR;
   }
@@ -247,7 +247,7 @@ struct Renderer::Impl {
     }
     const MeshData data = BuildPrimitive(kind, detail);
     PrimitiveBuffers& p = Buffers(kind, detail);
-    p.index_count = static_cast<GLsizei>(data.indices.size());
+    p.indexCount = static_cast<GLsizei>(data.indices.size());
     gl::GenVertexArrays(1, &p.vao);
     gl::GenBuffers(1, &p.vbo);
     gl::GenBuffers(1, &p.ibo);
@@ -273,14 +273,14 @@ struct Renderer::Impl {
 
   // Points the instance attributes of the bound VAO at instance `first`.
   void PointInstances(std::size_t first) {
-    gl::BindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const std::size_t base = first * sizeof(Instance);
     for (GLuint c = 0; c < 4; ++c)
       gl::VertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, model) + c * 16));
     for (GLuint c = 0; c < 3; ++c)
       gl::VertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, normal) + c * 12));
     gl::VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, color)));
-    gl::VertexAttribPointer(11, 2, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, uv_scale)));
+    gl::VertexAttribPointer(11, 2, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, uvScale)));
   }
 
   Texture MakeTexture(int w, int h, const std::uint8_t* pixels, bool coverage, const TextureOptions& o) {
@@ -341,7 +341,7 @@ struct Renderer::Impl {
 
   void SyncFont() {
     if (!font || !font->Loaded()) return;
-    if (font->Version() == font_version && textures.count(kFontTexture)) return;
+    if (font->Version() == fontVersion && textures.count(kFontTexture)) return;
     auto it = textures.find(kFontTexture);
     if (it != textures.end() && (it->second.width != font->AtlasWidth() || it->second.height != font->AtlasHeight())) {
       gl::DeleteTextures(1, &it->second.id);
@@ -357,7 +357,7 @@ struct Renderer::Impl {
       gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font->AtlasWidth(), font->AtlasHeight(), GL_RED, GL_UNSIGNED_BYTE,
                         font->AtlasPixels());
     }
-    font_version = font->Version();
+    fontVersion = font->Version();
   }
 
   const Texture& TextureFor(TextureId id) const {
@@ -366,43 +366,43 @@ struct Renderer::Impl {
   }
 
   void DestroyTargets() {
-    const GLuint fbos[] = {msaa_fbo, scene_fbo};
+    const GLuint fbos[] = {msaaFbo, sceneFbo};
     gl::DeleteFramebuffers(2, fbos);
-    const GLuint rbs[] = {msaa_color, depth_rb};
+    const GLuint rbs[] = {msaaColor, depthRb};
     gl::DeleteRenderbuffers(2, rbs);
-    gl::DeleteTextures(1, &scene_texture);
-    msaa_fbo = scene_fbo = msaa_color = depth_rb = scene_texture = 0;
-    target_size = {0, 0};
+    gl::DeleteTextures(1, &sceneTexture);
+    msaaFbo = sceneFbo = msaaColor = depthRb = sceneTexture = 0;
+    targetSize = {0, 0};
   }
 
   void EnsureTargets(glm::ivec2 size) {
-    if (size == target_size) return;
+    if (size == targetSize) return;
     DestroyTargets();
-    target_size = size;
-    gl::GenTextures(1, &scene_texture);
+    targetSize = size;
+    gl::GenTextures(1, &sceneTexture);
     gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, scene_texture);
+    gl::BindTexture(GL_TEXTURE_2D, sceneTexture);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl::GenFramebuffers(1, &scene_fbo);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_texture, 0);
+    gl::GenFramebuffers(1, &sceneFbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture, 0);
 
-    gl::GenRenderbuffers(1, &depth_rb);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, depth_rb);
+    gl::GenRenderbuffers(1, &depthRb);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, depthRb);
     gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
     if (samples > 0) {
-      gl::GenRenderbuffers(1, &msaa_color);
-      gl::BindRenderbuffer(GL_RENDERBUFFER, msaa_color);
+      gl::GenRenderbuffers(1, &msaaColor);
+      gl::BindRenderbuffer(GL_RENDERBUFFER, msaaColor);
       gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
-      gl::GenFramebuffers(1, &msaa_fbo);
-      gl::BindFramebuffer(GL_FRAMEBUFFER, msaa_fbo);
-      gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_color);
+      gl::GenFramebuffers(1, &msaaFbo);
+      gl::BindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+      gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
     }
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_rb);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
     if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && samples > 0) {
       // Some drivers refuse this sample count for these formats: go without.
       samples = 0;
@@ -418,8 +418,8 @@ struct Renderer::Impl {
     const glm::mat3 n = glm::inverseTranspose(glm::mat3(d.model));
     std::memcpy(in.normal, glm::value_ptr(n), sizeof in.normal);
     std::memcpy(in.color, glm::value_ptr(d.color), sizeof in.color);
-    in.uv_scale[0] = d.uv_scale.x;
-    in.uv_scale[1] = d.uv_scale.y;
+    in.uvScale[0] = d.uvScale.x;
+    in.uvScale[1] = d.uvScale.y;
     return in;
   }
 
@@ -428,7 +428,7 @@ struct Renderer::Impl {
   // Coarser round shapes where they are small on screen: a few pixels of
   // radius cannot show sixteen segments, and vertices are what a software or
   // phone GPU runs short of.
-  static int DetailFor(const MeshDraw& d, float distance, float pixels_per_unit_at_1m) {
+  static int DetailFor(const MeshDraw& d, float distance, float pixelsPerUnitAt1m) {
     if (!HasDetailLevels(d.primitive)) return 0;
     // The radius of the round part: the segments shape the cross-section, the
     // rings a sphere's or a capsule's cap (half a unit tall before scaling).
@@ -436,36 +436,36 @@ struct Renderer::Impl {
     const float across = std::max(glm::length(m[0]), glm::length(m[2]));
     const float r = 0.5f * (d.primitive == Primitive::Cylinder ? across : std::max(across, glm::length(m[1])));
     if (distance <= r) return 0;
-    const float pixels = r / distance * pixels_per_unit_at_1m;
+    const float pixels = r / distance * pixelsPerUnitAt1m;
     return pixels >= 24 ? 0 : pixels >= 8 ? 1 : 2;
   }
 
   // Opaque draws grouped by state, nearest first inside each group so the depth
   // test rejects hidden pixels early; blended ones after them, farthest first.
-  void BuildBatches(const RenderFrame& frame, float viewport_height, std::size_t& opaque_batches) {
+  void BuildBatches(const RenderFrame& frame, float viewportHeight, std::size_t& opaqueBatches) {
     const auto& meshes = frame.meshes;
     const glm::vec3 eye = glm::vec3(glm::inverse(frame.camera.ViewMatrix())[3]);
-    const float pixels_per_unit = viewport_height * 0.5f / std::tan(glm::radians(frame.camera.fov_degrees) * 0.5f);
+    const float pixelsPerUnit = viewportHeight * 0.5f / std::tan(glm::radians(frame.camera.fovDegrees) * 0.5f);
     distances.resize(meshes.size());
     details.resize(meshes.size());
     for (std::size_t i = 0; i < meshes.size(); ++i) {
       distances[i] = glm::length(glm::vec3(meshes[i].model[3]) - eye);
-      details[i] = DetailFor(meshes[i], distances[i], pixels_per_unit);
+      details[i] = DetailFor(meshes[i], distances[i], pixelsPerUnit);
     }
     order.resize(meshes.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    const auto opaque_end = std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return meshes[i].color.a >= 1.0f; });
+    const auto opaqueEnd = std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return meshes[i].color.a >= 1.0f; });
     auto key = [&](std::size_t i) {
       const MeshDraw& d = meshes[i];
       return std::tuple(static_cast<int>(d.primitive), details[i], d.texture, Mirrored(d), distances[i], i);
     };
-    std::sort(order.begin(), opaque_end, [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
-    std::stable_sort(opaque_end, order.end(), [&](std::size_t a, std::size_t b) { return distances[a] > distances[b]; });
+    std::sort(order.begin(), opaqueEnd, [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+    std::stable_sort(opaqueEnd, order.end(), [&](std::size_t a, std::size_t b) { return distances[a] > distances[b]; });
 
     instances.clear();
     batches.clear();
-    const std::size_t n_opaque = static_cast<std::size_t>(opaque_end - order.begin());
-    opaque_batches = 0;
+    const std::size_t nOpaque = static_cast<std::size_t>(opaqueEnd - order.begin());
+    opaqueBatches = 0;
     for (std::size_t k = 0; k < order.size(); ++k) {
       const MeshDraw& d = meshes[order[k]];
       const int detail = details[order[k]];
@@ -474,8 +474,8 @@ struct Renderer::Impl {
       // A blended run may not continue across the opaque boundary. Blended draws
       // come in distance order, so their runs take the finest detail among them
       // rather than break at every change.
-      const bool blended = k >= n_opaque;
-      const bool joins = !batches.empty() && k != n_opaque && batches.back().primitive == d.primitive &&
+      const bool blended = k >= nOpaque;
+      const bool joins = !batches.empty() && k != nOpaque && batches.back().primitive == d.primitive &&
                          (blended || batches.back().detail == detail) && batches.back().texture == d.texture &&
                          batches.back().mirrored == mirrored;
       if (joins) {
@@ -483,22 +483,22 @@ struct Renderer::Impl {
         batches.back().detail = std::min(batches.back().detail, detail);
       } else {
         batches.push_back({d.primitive, detail, d.texture, mirrored, k, 1});
-        if (k < n_opaque) ++opaque_batches;
+        if (k < nOpaque) ++opaqueBatches;
       }
     }
   }
 
-  void DrawMeshes(const RenderFrame& frame, const glm::mat4& view_proj, const glm::vec3& eye, float viewport_height) {
-    std::size_t opaque_batches = 0;
-    BuildBatches(frame, viewport_height, opaque_batches);
+  void DrawMeshes(const RenderFrame& frame, const glm::mat4& viewProj, const glm::vec3& eye, float viewportHeight) {
+    std::size_t opaqueBatches = 0;
+    BuildBatches(frame, viewportHeight, opaqueBatches);
     if (batches.empty()) {
-      if (frame.sky.enabled) DrawSky(frame.sky, view_proj, eye);
+      if (frame.sky.enabled) DrawSky(frame.sky, viewProj, eye);
       return;
     }
-    StreamBuffer(GL_ARRAY_BUFFER, instance_vbo, instance_capacity, instances.data(), instances.size() * sizeof(Instance));
+    StreamBuffer(GL_ARRAY_BUFFER, instanceVbo, instanceCapacity, instances.data(), instances.size() * sizeof(Instance));
 
     gl::UseProgram(mesh.id);
-    gl::UniformMatrix4fv(mesh.Uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view_proj));
+    gl::UniformMatrix4fv(mesh.Uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::vec3 dir = glm::length(frame.light.direction) > 0 ? glm::normalize(frame.light.direction) : glm::vec3(0, -1, 0);
     gl::Uniform3f(mesh.Uniform("u_light_dir"), dir.x, dir.y, dir.z);
     gl::Uniform3f(mesh.Uniform("u_light_color"), frame.light.color.r, frame.light.color.g, frame.light.color.b);
@@ -512,9 +512,9 @@ struct Renderer::Impl {
 
     for (std::size_t b = 0; b < batches.size(); ++b) {
       const Batch& batch = batches[b];
-      if (b == opaque_batches) {
+      if (b == opaqueBatches) {
         if (frame.sky.enabled) {
-          DrawSky(frame.sky, view_proj, eye);
+          DrawSky(frame.sky, viewProj, eye);
           gl::UseProgram(mesh.id);
         }
         gl::Enable(GL_BLEND);
@@ -526,53 +526,53 @@ struct Renderer::Impl {
       PointInstances(batch.first);
       gl::BindTexture(GL_TEXTURE_2D, TextureFor(batch.texture).id);
       gl::FrontFace(batch.mirrored ? GL_CW : GL_CCW);
-      gl::DrawElementsInstanced(GL_TRIANGLES, p.index_count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(batch.count));
-      ++stats.draw_calls;
-      stats.triangles += static_cast<std::int64_t>(p.index_count / 3) * static_cast<std::int64_t>(batch.count);
+      gl::DrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(batch.count));
+      ++stats.drawCalls;
+      stats.triangles += static_cast<std::int64_t>(p.indexCount / 3) * static_cast<std::int64_t>(batch.count);
     }
-    if (opaque_batches == batches.size() && frame.sky.enabled) DrawSky(frame.sky, view_proj, eye);
-    stats.mesh_instances = static_cast<int>(instances.size());
+    if (opaqueBatches == batches.size() && frame.sky.enabled) DrawSky(frame.sky, viewProj, eye);
+    stats.meshInstances = static_cast<int>(instances.size());
     gl::FrontFace(GL_CCW);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
   }
 
-  void DrawLines(const RenderFrame& frame, const glm::mat4& view_proj) {
+  void DrawLines(const RenderFrame& frame, const glm::mat4& viewProj) {
     if (frame.lines.empty()) return;
-    line_vertices.clear();
+    lineVertices.clear();
     for (const DebugLine& l : frame.lines) {
-      line_vertices.push_back({l.from, l.color});
-      line_vertices.push_back({l.to, l.color});
+      lineVertices.push_back({l.from, l.color});
+      lineVertices.push_back({l.to, l.color});
     }
     gl::UseProgram(line.id);
-    gl::UniformMatrix4fv(line.Uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view_proj));
-    gl::BindVertexArray(line_vao);
-    StreamBuffer(GL_ARRAY_BUFFER, line_vbo, line_capacity, line_vertices.data(), line_vertices.size() * sizeof(LineVertex));
+    gl::UniformMatrix4fv(line.Uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl::BindVertexArray(lineVao);
+    StreamBuffer(GL_ARRAY_BUFFER, lineVbo, lineCapacity, lineVertices.data(), lineVertices.size() * sizeof(LineVertex));
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl::DrawArrays(GL_LINES, 0, static_cast<GLsizei>(line_vertices.size()));
+    gl::DrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices.size()));
     gl::Disable(GL_BLEND);
-    ++stats.draw_calls;
+    ++stats.drawCalls;
     stats.lines += static_cast<int>(frame.lines.size());
   }
 
   // After the opaque meshes, at the far plane behind a depth test: the sky's
   // noise is shaded only where no building covers it.
-  void DrawSky(const Sky& s, const glm::mat4& view_proj, const glm::vec3& eye) {
+  void DrawSky(const Sky& s, const glm::mat4& viewProj, const glm::vec3& eye) {
     gl::DepthMask(GL_FALSE);
     gl::FrontFace(GL_CCW);
     gl::UseProgram(sky.id);
-    const glm::mat4 inv = glm::inverse(view_proj);
+    const glm::mat4 inv = glm::inverse(viewProj);
     gl::UniformMatrix4fv(sky.Uniform("u_inv_view_proj"), 1, GL_FALSE, glm::value_ptr(inv));
     gl::Uniform3f(sky.Uniform("u_eye"), eye.x, eye.y, eye.z);
     gl::Uniform3f(sky.Uniform("u_zenith"), s.zenith.r, s.zenith.g, s.zenith.b);
     gl::Uniform3f(sky.Uniform("u_horizon"), s.horizon.r, s.horizon.g, s.horizon.b);
-    gl::Uniform3f(sky.Uniform("u_skyline_color"), s.skyline_color.r, s.skyline_color.g, s.skyline_color.b);
+    gl::Uniform3f(sky.Uniform("u_skyline_color"), s.skylineColor.r, s.skylineColor.g, s.skylineColor.b);
     gl::Uniform1f(sky.Uniform("u_clouds"), std::clamp(s.clouds, 0.0f, 1.0f));
     gl::Uniform1f(sky.Uniform("u_skyline"), std::max(s.skyline, 0.0f));
-    gl::BindVertexArray(empty_vao);
+    gl::BindVertexArray(emptyVao);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats.draw_calls;
+    ++stats.drawCalls;
     ++stats.triangles;
     gl::DepthMask(GL_TRUE);
   }
@@ -587,10 +587,10 @@ struct Renderer::Impl {
       gl::Uniform1f(p.Uniform("u_aspect"), static_cast<float>(size.x) / static_cast<float>(size.y));
     }
     gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, scene_texture);
-    gl::BindVertexArray(empty_vao);
+    gl::BindTexture(GL_TEXTURE_2D, sceneTexture);
+    gl::BindVertexArray(emptyVao);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats.draw_calls;
+    ++stats.drawCalls;
     ++stats.triangles;
   }
 
@@ -600,15 +600,15 @@ struct Renderer::Impl {
     gl::Uniform2f(ui.Uniform("u_screen"), static_cast<float>(size.x), static_cast<float>(size.y));
     gl::Uniform1i(ui.Uniform("u_texture"), 0);
     const GLint coverage = ui.Uniform("u_coverage");
-    gl::BindVertexArray(ui_vao);
+    gl::BindVertexArray(uiVao);
     const auto& v = list.vertices();
-    StreamBuffer(GL_ARRAY_BUFFER, ui_vbo, ui_capacity, v.data(), v.size() * sizeof(UiVertex));
+    StreamBuffer(GL_ARRAY_BUFFER, uiVbo, uiCapacity, v.data(), v.size() * sizeof(UiVertex));
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::ActiveTexture(GL_TEXTURE0);
-    int last_coverage = -1;
+    int lastCoverage = -1;
     for (const UiDrawCommand& cmd : list.commands()) {
-      if (cmd.vertex_count == 0) continue;
+      if (cmd.vertexCount == 0) continue;
       if (cmd.clip) {
         const UiRect& c = *cmd.clip;
         const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
@@ -621,21 +621,21 @@ struct Renderer::Impl {
       }
       const Texture& t = TextureFor(cmd.texture);
       gl::BindTexture(GL_TEXTURE_2D, t.id);
-      if (last_coverage != static_cast<int>(t.coverage)) {
-        last_coverage = t.coverage;
-        gl::Uniform1i(coverage, last_coverage);
+      if (lastCoverage != static_cast<int>(t.coverage)) {
+        lastCoverage = t.coverage;
+        gl::Uniform1i(coverage, lastCoverage);
       }
-      gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(cmd.first_vertex), static_cast<GLsizei>(cmd.vertex_count));
-      ++stats.draw_calls;
-      stats.triangles += cmd.vertex_count / 3;
+      gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(cmd.firstVertex), static_cast<GLsizei>(cmd.vertexCount));
+      ++stats.drawCalls;
+      stats.triangles += cmd.vertexCount / 3;
     }
     gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_BLEND);
-    stats.ui_vertices = static_cast<int>(v.size());
+    stats.uiVertices = static_cast<int>(v.size());
   }
 
   void EnsureImGui() {
-    if (imgui_ready) return;
+    if (imguiReady) return;
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -643,14 +643,14 @@ struct Renderer::Impl {
     io.LogFilename = nullptr;
     // Latin only for now: the Chinese glyphs cost megabytes and a long bake, and
     // most runs never show a debug window (see DrawImGui).
-    if (std::filesystem::exists(config.imgui_font)) io.Fonts->AddFontFromFileTTF(config.imgui_font.c_str(), config.imgui_font_size);
-    imgui_cjk_pending = !io.Fonts->Fonts.empty() && !config.imgui_cjk_font.empty() &&
-                        std::filesystem::exists(config.imgui_cjk_font);
+    if (std::filesystem::exists(config.imguiFont)) io.Fonts->AddFontFromFileTTF(config.imguiFont.c_str(), config.imguiFontSize);
+    imguiCjkPending = !io.Fonts->Fonts.empty() && !config.imguiCjkFont.empty() &&
+                        std::filesystem::exists(config.imguiCjkFont);
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 6;
     ImGui_ImplSDL2_InitForOpenGL(window.sdl_window(), window.gl_context());
     ImGui_ImplOpenGL3_Init(gles ? "#version 300 es" : "#version 330 core");
-    imgui_ready = true;
+    imguiReady = true;
   }
 
   void DrawImGui(const RenderFrame& frame) {
@@ -666,19 +666,19 @@ struct Renderer::Impl {
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
     ImGui_ImplOpenGL3_RenderDrawData(data);
-    for (int i = 0; i < data->CmdListsCount; ++i) stats.draw_calls += data->CmdLists[i]->CmdBuffer.Size;
+    for (int i = 0; i < data->CmdListsCount; ++i) stats.drawCalls += data->CmdLists[i]->CmdBuffer.Size;
     stats.triangles += data->TotalIdxCount / 3;
     // The first frame that really draws something brings in the Chinese glyphs;
     // that one frame shows them as boxes, every later one properly.
-    if (imgui_cjk_pending && data->TotalVtxCount > 0) AddImGuiCjkFont();
+    if (imguiCjkPending && data->TotalVtxCount > 0) AddImGuiCjkFont();
   }
 
   void AddImGuiCjkFont() {
-    imgui_cjk_pending = false;
+    imguiCjkPending = false;
     ImGuiIO& io = ImGui::GetIO();
     ImFontConfig merge;
     merge.MergeMode = true;
-    io.Fonts->AddFontFromFileTTF(config.imgui_cjk_font.c_str(), config.imgui_font_size, &merge,
+    io.Fonts->AddFontFromFileTTF(config.imguiCjkFont.c_str(), config.imguiFontSize, &merge,
                                  io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();
@@ -689,15 +689,15 @@ struct Renderer::Impl {
     stats = {};
     const glm::ivec2 size = window.DrawableSize();
     if (size.x <= 0 || size.y <= 0) return;  // minimised
-    const float scale = std::clamp(config.render_scale, 0.25f, 1.0f);
-    const glm::ivec2 scene_size = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
-    EnsureTargets(scene_size);
-    drawn_size = size;
+    const float scale = std::clamp(config.renderScale, 0.25f, 1.0f);
+    const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
+    EnsureTargets(sceneSize);
+    drawnSize = size;
     SyncFont();
 
     // 3D pass.
-    gl::BindFramebuffer(GL_FRAMEBUFFER, samples > 0 ? msaa_fbo : scene_fbo);
-    gl::Viewport(0, 0, scene_size.x, scene_size.y);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, samples > 0 ? msaaFbo : sceneFbo);
+    gl::Viewport(0, 0, sceneSize.x, sceneSize.y);
     gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_BLEND);
     gl::Enable(GL_DEPTH_TEST);
@@ -705,20 +705,20 @@ struct Renderer::Impl {
     gl::DepthMask(GL_TRUE);
     gl::Enable(GL_CULL_FACE);
     gl::CullFace(GL_BACK);
-    gl::ClearColor(frame.sky_color.r, frame.sky_color.g, frame.sky_color.b, 1);
+    gl::ClearColor(frame.skyColor.r, frame.skyColor.g, frame.skyColor.b, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const glm::mat4 view = frame.camera.ViewMatrix();
-    const glm::mat4 view_proj = frame.camera.Projection(static_cast<float>(size.x) / static_cast<float>(size.y)) * view;
+    const glm::mat4 viewProj = frame.camera.Projection(static_cast<float>(size.x) / static_cast<float>(size.y)) * view;
     const glm::vec3 eye = glm::vec3(glm::inverse(view)[3]);
-    DrawMeshes(frame, view_proj, eye, static_cast<float>(scene_size.y));
-    DrawLines(frame, view_proj);
+    DrawMeshes(frame, viewProj, eye, static_cast<float>(sceneSize.y));
+    DrawLines(frame, viewProj);
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_DEPTH_TEST);
 
     if (samples > 0) {
-      gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo);
-      gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_fbo);
-      gl::BlitFramebuffer(0, 0, scene_size.x, scene_size.y, 0, 0, scene_size.x, scene_size.y, GL_COLOR_BUFFER_BIT,
+      gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+      gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo);
+      gl::BlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, sceneSize.x, sceneSize.y, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
     }
 
@@ -729,12 +729,12 @@ struct Renderer::Impl {
     DrawUi(frame.ui, size);
     DrawImGui(frame);
     gl::BindVertexArray(0);
-    frame_pending = true;
+    framePending = true;
   }
 
   bool Screenshot(const std::string& path, std::string* error) {
     const glm::ivec2 size = window.DrawableSize();
-    if (!frame_pending || size != drawn_size) {
+    if (!framePending || size != drawnSize) {
       if (error) *error = "no rendered frame to capture (call between Render and Present)";
       return false;
     }
@@ -775,7 +775,7 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, const RendererConfig&
 
 void Renderer::SetFont(const text::Font* font) {
   impl_->font = font;
-  impl_->font_version = 0;
+  impl_->fontVersion = 0;
   if (!font) {
     auto it = impl_->textures.find(kFontTexture);
     if (it != impl_->textures.end()) {
@@ -787,7 +787,7 @@ void Renderer::SetFont(const text::Font* font) {
 
 TextureId Renderer::CreateTexture(int width, int height, const std::uint8_t* rgba, const TextureOptions& options) {
   if (width <= 0 || height <= 0 || !rgba) return kWhiteTexture;
-  const TextureId id = impl_->next_texture++;
+  const TextureId id = impl_->nextTexture++;
   impl_->textures[id] = impl_->MakeTexture(width, height, rgba, false, options);
   return id;
 }
@@ -815,13 +815,13 @@ void Renderer::Render(const RenderFrame& frame) { impl_->Render(frame); }
 
 void Renderer::Present() {
   impl_->window.Swap();
-  impl_->frame_pending = false;
+  impl_->framePending = false;
 }
 
 bool Renderer::Screenshot(const std::string& path, std::string* error) { return impl_->Screenshot(path, error); }
 
 bool Renderer::HandleEvent(const SDL_Event& event) {
-  if (!impl_->imgui_ready) return false;
+  if (!impl_->imguiReady) return false;
   ImGui_ImplSDL2_ProcessEvent(&event);
   const ImGuiIO& io = ImGui::GetIO();
   switch (event.type) {

@@ -29,14 +29,14 @@
 namespace engine::render {
 
 struct RendererConfig {
-  int msaa_samples = 4;  // of the 3D pass; clamped to what the GL offers, 0 for none
+  int msaaSamples = 4;  // of the 3D pass; clamped to what the GL offers, 0 for none
   // The 3D pass's resolution against the window's (0.25..1), scaled up as it is
   // put on the window; the UI always draws at the window's full resolution.
-  float render_scale = 1;
-  std::string imgui_font = text::kDejaVuSansPath;
+  float renderScale = 1;
+  std::string imguiFont = text::kDejaVuSansPath;
   // Merged for common Chinese when present, once a debug window first draws.
-  std::string imgui_cjk_font = text::kWqyMicroHeiPath;
-  float imgui_font_size = 16;
+  std::string imguiCjkFont = text::kWqyMicroHeiPath;
+  float imguiFontSize = 16;
 };
 
 struct TextureOptions {
@@ -46,11 +46,11 @@ struct TextureOptions {
 };
 
 struct FrameStats {
-  int draw_calls = 0;
+  int drawCalls = 0;
   std::int64_t triangles = 0;  // lines not included
   int lines = 0;
-  int mesh_instances = 0;
-  int ui_vertices = 0;
+  int meshInstances = 0;
+  int uiVertices = 0;
 };
 
 class Renderer {

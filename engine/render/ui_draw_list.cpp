@@ -23,7 +23,7 @@ void UiDrawList::AddTriangles(std::span<const UiVertex> vertices, TextureId text
   if (vertices.empty()) return;
   UiDrawCommand& cmd = CommandFor(texture, clip);
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
-  cmd.vertex_count += static_cast<std::uint32_t>(vertices.size());
+  cmd.vertexCount += static_cast<std::uint32_t>(vertices.size());
 }
 
 void UiDrawList::Clear() {

@@ -33,8 +33,8 @@ struct UiRect {
 struct UiDrawCommand {
   TextureId texture = kWhiteTexture;
   std::optional<UiRect> clip;  // scissor rectangle; none draws everywhere
-  std::uint32_t first_vertex = 0;
-  std::uint32_t vertex_count = 0;
+  std::uint32_t firstVertex = 0;
+  std::uint32_t vertexCount = 0;
 };
 
 class UiDrawList {

@@ -113,7 +113,7 @@ struct Walk {
     }
     d.color = Rgba(mr.color);
     if (!mr.texture.empty() && textures) d.texture = textures(mr.texture.name);
-    d.uv_scale = mr.textureScale;
+    d.uvScale = mr.textureScale;
     frame.meshes.push_back(d);
   }
 };
@@ -140,9 +140,9 @@ void SceneFrameBuilder::Build(World& world, glm::vec2 screen, RenderFrame& frame
       warnedOrtho_ = true;
     }
     frame.camera.view = kMirrorZ * cam->worldToCameraMatrix() * kMirrorZ;
-    frame.camera.fov_degrees = cam->fieldOfView;
-    frame.camera.near_plane = cam->nearClipPlane;
-    frame.camera.far_plane = cam->farClipPlane;
+    frame.camera.fovDegrees = cam->fieldOfView;
+    frame.camera.nearPlane = cam->nearClipPlane;
+    frame.camera.farPlane = cam->farClipPlane;
     frustum.emplace(frame.camera.Projection(aspect) * *frame.camera.view);
     if (auto* lens = cam->gameObject()->GetComponent<LensEffect>(); lens && lens->enabled()) {
       frame.post.enabled = true;
@@ -162,7 +162,7 @@ void SceneFrameBuilder::Build(World& world, glm::vec2 screen, RenderFrame& frame
     frame.light.color = glm::vec3(0);
   }
   if (const RenderSettings* s = walk.settings) {
-    frame.sky_color = Rgb(s->skyColor);
+    frame.skyColor = Rgb(s->skyColor);
     frame.ambient = Rgb(s->ambientColor);
     frame.fog.enabled = s->fog;
     frame.fog.color = Rgb(s->fogColor);
@@ -174,9 +174,9 @@ void SceneFrameBuilder::Build(World& world, glm::vec2 screen, RenderFrame& frame
     frame.sky.horizon = haze;
     frame.sky.clouds = std::clamp(s->clouds, 0.0f, 1.0f);
     frame.sky.skyline = s->skyline ? defaults.sky.skyline : 0.0f;
-    frame.sky.skyline_color = glm::mix(haze, sky * 0.55f, 0.45f);
+    frame.sky.skylineColor = glm::mix(haze, sky * 0.55f, 0.45f);
   } else {
-    frame.sky_color = defaults.sky_color;
+    frame.skyColor = defaults.skyColor;
     frame.ambient = defaults.ambient;
     frame.fog = defaults.fog;
     frame.sky = defaults.sky;

@@ -28,7 +28,7 @@ struct Face {
   std::shared_ptr<const unsigned char> mapped;
   std::vector<unsigned char> data;  // read whole where it cannot be mapped
   stbtt_fontinfo info{};  // points into `mapped` or `data`, whose blocks survive moves
-  int ascent = 0, descent = 0, line_gap = 0;  // font units
+  int ascent = 0, descent = 0, lineGap = 0;  // font units
   const unsigned char* bytes() const { return mapped ? mapped.get() : data.data(); }
 };
 // A copying reallocation of the face list would leave `info` dangling.
@@ -61,7 +61,7 @@ bool OpenFace(const std::string& path, Face& face) {
   if (!face.mapped && !ReadFile(path, face.data)) return false;
   const int offset = stbtt_GetFontOffsetForIndex(face.bytes(), 0);
   if (offset < 0 || !stbtt_InitFont(&face.info, face.bytes(), offset)) return false;
-  stbtt_GetFontVMetrics(&face.info, &face.ascent, &face.descent, &face.line_gap);
+  stbtt_GetFontVMetrics(&face.info, &face.ascent, &face.descent, &face.lineGap);
   return true;
 }
 
@@ -91,13 +91,13 @@ struct Font::Impl {
     atlas.assign(static_cast<std::size_t>(w) * h, 0);
     shelves.clear();
     glyphs.clear();
-    texel_rects.clear();
+    texelRects.clear();
     ++version;
     ++epoch;
   }
 
   bool Grow() {
-    const int max = options.max_atlas_size;
+    const int max = options.maxAtlasSize;
     if (height < max) {
       const int h = std::min(max, height * 2);
       atlas.resize(static_cast<std::size_t>(width) * h, 0);  // rows keep their place
@@ -119,7 +119,7 @@ struct Font::Impl {
   }
 
   // Finds room for a w*h bitmap; false when the atlas is at its largest and full.
-  bool Allocate(int w, int h, int& out_x, int& out_y) {
+  bool Allocate(int w, int h, int& outX, int& outY) {
     const int pw = w + kPadding, ph = h + kPadding;
     for (;;) {
       Shelf* best = nullptr;
@@ -127,16 +127,16 @@ struct Font::Impl {
         if (s.height >= ph && s.height <= ph + ph / 3 + 2 && s.x + pw <= width && (!best || s.height < best->height)) best = &s;
       }
       if (best) {
-        out_x = best->x;
-        out_y = best->y;
+        outX = best->x;
+        outY = best->y;
         best->x += pw;
         return true;
       }
-      const int next_y = shelves.empty() ? 0 : shelves.back().y + shelves.back().height;
-      if (next_y + ph <= height && pw <= width) {
-        shelves.push_back({next_y, ph, pw});
-        out_x = 0;
-        out_y = next_y;
+      const int nextY = shelves.empty() ? 0 : shelves.back().y + shelves.back().height;
+      if (nextY + ph <= height && pw <= width) {
+        shelves.push_back({nextY, ph, pw});
+        outX = 0;
+        outY = nextY;
         return true;
       }
       if (!Grow()) return false;
@@ -175,7 +175,7 @@ struct Font::Impl {
     stbtt_MakeGlyphBitmap(&face.info, &atlas[static_cast<std::size_t>(ay) * width + ax], w, h, width, scale, scale, g.index);
     g.bearing = {static_cast<float>(x0), static_cast<float>(-y0)};
     g.size = {static_cast<float>(w), static_cast<float>(h)};
-    texel_rects[GlyphKey(cp, px)] = {ax, ay, w, h};
+    texelRects[GlyphKey(cp, px)] = {ax, ay, w, h};
     ++version;
     return g;
   }
@@ -183,12 +183,12 @@ struct Font::Impl {
   struct TexelRect {
     int x, y, w, h;
   };
-  std::unordered_map<std::uint64_t, TexelRect> texel_rects;
+  std::unordered_map<std::uint64_t, TexelRect> texelRects;
   mutable std::unordered_map<std::uint64_t, int> kerning;  // font units, by face and glyph pair
 
   void FillUv(std::uint64_t key, Glyph& g) const {
-    const auto it = texel_rects.find(key);
-    if (it == texel_rects.end()) return;
+    const auto it = texelRects.find(key);
+    if (it == texelRects.end()) return;
     const TexelRect& r = it->second;
     g.uv0 = {static_cast<float>(r.x) / width, static_cast<float>(r.y) / height};
     g.uv1 = {static_cast<float>(r.x + r.w) / width, static_cast<float>(r.y + r.h) / height};
@@ -221,7 +221,7 @@ Font& Font::operator=(Font&&) noexcept = default;
 bool Font::Load(const FontOptions& options, std::string* error) {
   auto next = std::make_unique<Impl>();
   next->options = options;
-  next->options.max_atlas_size = std::max({options.max_atlas_size, options.atlas_width, options.atlas_height, 64});
+  next->options.maxAtlasSize = std::max({options.maxAtlasSize, options.atlasWidth, options.atlasHeight, 64});
   Face primary;
   if (!OpenFace(options.path, primary)) {
     if (error) *error = "cannot load font " + options.path;
@@ -236,9 +236,9 @@ bool Font::Load(const FontOptions& options, std::string* error) {
   // atlas for the one it uploaded.
   next->version = impl_ ? impl_->version : 0;
   next->epoch = impl_ ? impl_->epoch : 0;
-  next->ResetAtlas(std::max(64, options.atlas_width), std::max(64, options.atlas_height));
+  next->ResetAtlas(std::max(64, options.atlasWidth), std::max(64, options.atlasHeight));
   impl_ = std::move(next);
-  for (int px : options.prebake_sizes) {
+  for (int px : options.prebakeSizes) {
     if (px <= 0) continue;
     for (char32_t cp = 0x20; cp <= 0xFF; ++cp) {
       if (cp >= 0x7F && cp < 0xA0) continue;
@@ -260,7 +260,7 @@ FontMetrics Font::Metrics(float size) const {
   const float scale = impl_->Scale(f, PixelSize(size));
   m.ascent = f.ascent * scale;
   m.descent = f.descent * scale;
-  m.line_height = (f.ascent - f.descent + f.line_gap) * scale;
+  m.lineHeight = (f.ascent - f.descent + f.lineGap) * scale;
   return m;
 }
 

@@ -32,10 +32,10 @@ inline constexpr const char* kWqyMicroHeiPath = "/usr/share/fonts/truetype/wqy/w
 struct FontOptions {
   std::string path;                    // primary face; must load
   std::vector<std::string> fallbacks;  // optional; missing files are skipped
-  std::vector<int> prebake_sizes{32};  // ASCII + Latin-1 baked at load for these
-  int atlas_width = 1024;
-  int atlas_height = 1024;
-  int max_atlas_size = 4096;  // past this the atlas is flushed instead of grown
+  std::vector<int> prebakeSizes{32};  // ASCII + Latin-1 baked at load for these
+  int atlasWidth = 1024;
+  int atlasHeight = 1024;
+  int maxAtlasSize = 4096;  // past this the atlas is flushed instead of grown
 };
 
 // Debian font paths; $SF_FONT replaces the primary and $SF_FONT_FALLBACK (a
@@ -45,7 +45,7 @@ FontOptions DefaultFontOptions();
 struct FontMetrics {
   float ascent = 0;       // above the baseline, positive
   float descent = 0;      // below the baseline, negative
-  float line_height = 0;  // baseline to baseline
+  float lineHeight = 0;  // baseline to baseline
 };
 
 struct Glyph {

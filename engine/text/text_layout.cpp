@@ -61,7 +61,7 @@ class Shaper {
     if (n == 0) return lines;
     const bool wrapping = wrap && width > 0;
     const float limit = width + 0.01f;  // a line that fits exactly should not wrap on rounding
-    std::size_t start = 0, last_break = kNone;
+    std::size_t start = 0, lastBreak = kNone;
     float x = 0;
     for (std::size_t i = 0; i < n; ++i) {
       const char32_t c = text_[i];
@@ -69,23 +69,23 @@ class Shaper {
         lines.push_back({start, i + 1, 0});
         start = i + 1;
         x = 0;
-        last_break = kNone;
+        lastBreak = kNone;
         continue;
       }
-      if (IsCjk(c) && !NoBreakBefore(c) && i > start) last_break = i;
+      if (IsCjk(c) && !NoBreakBefore(c) && i > start) lastBreak = i;
       float adv = Advance(i, i > start ? i - 1 : kNone);
       // Twice at most: the word carried over may still not fit with this character.
       while (wrapping && !IsBlank(c) && x + adv > limit && i > start) {
-        const std::size_t cut = (last_break != kNone && last_break > start) ? last_break : i;
+        const std::size_t cut = (lastBreak != kNone && lastBreak > start) ? lastBreak : i;
         lines.push_back({start, cut, 0});
         start = cut;
-        last_break = kNone;
+        lastBreak = kNone;
         x = 0;
         for (std::size_t j = start; j < i; ++j) x += Advance(j, j > start ? j - 1 : kNone);
         adv = Advance(i, i > start ? i - 1 : kNone);
       }
       x += adv;
-      if (IsBreakingSpace(c) || (IsCjk(c) && i + 1 < n && !NoBreakBefore(text_[i + 1]))) last_break = i + 1;
+      if (IsBreakingSpace(c) || (IsCjk(c) && i + 1 < n && !NoBreakBefore(text_[i + 1]))) lastBreak = i + 1;
     }
     lines.push_back({start, n, 0});
     for (auto& line : lines) line.width = PenPositions(line, nullptr);
@@ -130,9 +130,9 @@ class Shaper {
   std::uint64_t epoch_ = 0;
 };
 
-float BlockHeight(const FontMetrics& m, int lines, float line_spacing) {
+float BlockHeight(const FontMetrics& m, int lines, float lineSpacing) {
   if (lines <= 0) return 0;
-  return m.ascent - m.descent + static_cast<float>(lines - 1) * m.line_height * line_spacing;
+  return m.ascent - m.descent + static_cast<float>(lines - 1) * m.lineHeight * lineSpacing;
 }
 
 }  // namespace
@@ -147,19 +147,19 @@ TextMesh LayoutText(Font& font, std::u32string_view text, std::span<const glm::v
   const Shaper shaper(font, text, style.size);
   const std::vector<Line> lines = shaper.BreakLines(style.wrap, rect.width);
   const FontMetrics m = font.Metrics(style.size);
-  const float advance_y = m.line_height * style.line_spacing;
-  const float block = BlockHeight(m, static_cast<int>(lines.size()), style.line_spacing);
+  const float advanceY = m.lineHeight * style.lineSpacing;
+  const float block = BlockHeight(m, static_cast<int>(lines.size()), style.lineSpacing);
 
-  float first_baseline = 0;
+  float firstBaseline = 0;
   switch (style.vertical) {
-    case VerticalAlign::Upper: first_baseline = rect.y + rect.height - m.ascent; break;
-    case VerticalAlign::Middle: first_baseline = rect.y + (rect.height + block) * 0.5f - m.ascent; break;
-    case VerticalAlign::Lower: first_baseline = rect.y + block - m.ascent; break;
+    case VerticalAlign::Upper: firstBaseline = rect.y + rect.height - m.ascent; break;
+    case VerticalAlign::Middle: firstBaseline = rect.y + (rect.height + block) * 0.5f - m.ascent; break;
+    case VerticalAlign::Lower: firstBaseline = rect.y + block - m.ascent; break;
   }
-  first_baseline = std::round(first_baseline);
+  firstBaseline = std::round(firstBaseline);
 
   mesh.epoch = shaper.epoch();
-  mesh.line_count = static_cast<int>(lines.size());
+  mesh.lineCount = static_cast<int>(lines.size());
   mesh.vertices.resize(text.size() * 6);
   std::vector<float> pen(text.size(), 0);
   float widest = 0;
@@ -167,14 +167,14 @@ TextMesh LayoutText(Font& font, std::u32string_view text, std::span<const glm::v
     const Line& line = lines[li];
     shaper.PenPositions(line, &pen);
     widest = std::max(widest, line.width);
-    float line_x = rect.x;
-    if (style.horizontal == HorizontalAlign::Center) line_x += (rect.width - line.width) * 0.5f;
-    if (style.horizontal == HorizontalAlign::Right) line_x += rect.width - line.width;
-    const float baseline = first_baseline - std::round(static_cast<float>(li) * advance_y);
+    float lineX = rect.x;
+    if (style.horizontal == HorizontalAlign::Center) lineX += (rect.width - line.width) * 0.5f;
+    if (style.horizontal == HorizontalAlign::Right) lineX += rect.width - line.width;
+    const float baseline = firstBaseline - std::round(static_cast<float>(li) * advanceY);
     for (std::size_t j = line.begin; j < line.end; ++j) {
       const glm::vec4 color = j < colors.size() ? colors[j] : style.color;
       const Glyph& g = shaper.glyph(j);
-      const float x = std::round(line_x + pen[j]);
+      const float x = std::round(lineX + pen[j]);
       TextVertex* v = &mesh.vertices[j * 6];
       if (g.Blank()) {
         for (int k = 0; k < 6; ++k) v[k] = {{x, baseline}, {0, 0}, color};
@@ -198,13 +198,13 @@ TextMesh LayoutText(Font& font, std::u32string_view text, std::span<const glm::v
   return mesh;
 }
 
-glm::vec2 MeasureText(Font& font, std::u32string_view text, float size, float wrap_width, float line_spacing) {
+glm::vec2 MeasureText(Font& font, std::u32string_view text, float size, float wrapWidth, float lineSpacing) {
   if (!font.Loaded()) return {0, 0};
   const Shaper shaper(font, text, size);
-  const std::vector<Line> lines = shaper.BreakLines(wrap_width > 0, wrap_width);
+  const std::vector<Line> lines = shaper.BreakLines(wrapWidth > 0, wrapWidth);
   float widest = 0;
   for (const auto& l : lines) widest = std::max(widest, l.width);
-  return {widest, BlockHeight(font.Metrics(size), static_cast<int>(lines.size()), line_spacing)};
+  return {widest, BlockHeight(font.Metrics(size), static_cast<int>(lines.size()), lineSpacing)};
 }
 
 }  // namespace engine::text

@@ -40,7 +40,7 @@ struct TextStyle {
   VerticalAlign vertical = VerticalAlign::Upper;
   HorizontalAlign horizontal = HorizontalAlign::Left;
   bool wrap = true;
-  float line_spacing = 1.0f;  // multiple of the font's line height
+  float lineSpacing = 1.0f;  // multiple of the font's line height
   glm::vec4 color{1, 1, 1, 1};
 };
 
@@ -52,7 +52,7 @@ struct TextVertex {
 
 struct TextMesh {
   std::vector<TextVertex> vertices;  // 6 per code point
-  int line_count = 0;
+  int lineCount = 0;
   glm::vec2 extent{0};     // width of the widest line, height of the block of lines
   std::uint64_t epoch = 0;  // Font::Epoch() the UVs belong to
 };
@@ -61,7 +61,7 @@ struct TextMesh {
 TextMesh LayoutText(Font& font, std::u32string_view text, std::span<const glm::vec4> colors, const TextStyle& style,
                     const TextRect& rect);
 
-// The size the text wants: unwrapped, or wrapped at `wrap_width` when > 0.
-glm::vec2 MeasureText(Font& font, std::u32string_view text, float size, float wrap_width = 0, float line_spacing = 1.0f);
+// The size the text wants: unwrapped, or wrapped at `wrapWidth` when > 0.
+glm::vec2 MeasureText(Font& font, std::u32string_view text, float size, float wrapWidth = 0, float lineSpacing = 1.0f);
 
 }  // namespace engine::text

@@ -93,14 +93,14 @@ const std::vector<UIVertex>& Text::BuildMesh(Vec2 size, Vec2 pivot, float pixels
   style.vertical = Vertical(alignment);
   style.horizontal = Horizontal(alignment);
   style.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
-  style.line_spacing = lineSpacing;
+  style.lineSpacing = lineSpacing;
   style.color = ToVec4(color);
   const text::TextRect rect{-pivot.x * size.x * ppu, -pivot.y * size.y * ppu, size.x * ppu, size.y * ppu};
   // Laid out in screen pixels for crisp glyphs, then brought back to local units.
   text::TextMesh m = text::LayoutText(font, rich.text, colors, style, rect);
   vertices_ = std::move(m.vertices);
   for (UIVertex& v : vertices_) v.position /= ppu;
-  lineCount_ = m.line_count;
+  lineCount_ = m.lineCount;
   k.epoch = m.epoch;
   for (IMeshModifier* mod : modifiers) mod->ModifyMesh(vertices_);
   auto hooks = hooks_;

@@ -104,8 +104,8 @@ TEST(UiDrawList, MergesRunsAndBreaksOnTextureOrClipChange) {
     const UiDrawCommand& c = list.commands()[i];
     EXPECT_EQ(c.texture, expected[i].texture) << i;
     EXPECT_EQ(c.clip, expected[i].clip) << i;
-    EXPECT_EQ(c.first_vertex, expected[i].first) << i;
-    EXPECT_EQ(c.vertex_count, expected[i].count) << i;
+    EXPECT_EQ(c.firstVertex, expected[i].first) << i;
+    EXPECT_EQ(c.vertexCount, expected[i].count) << i;
   }
   EXPECT_EQ(list.vertices().size(), 60u);
   list.Clear();
@@ -142,7 +142,7 @@ TEST(Camera, LooksDownMinusZAndLookAtAgreesWithTheViewMatrix) {
   const glm::mat4 got = look.ViewMatrix();
   for (int col = 0; col < 4; ++col)
     for (int row = 0; row < 4; ++row) EXPECT_NEAR(got[col][row], expected[col][row], 1e-4f);
-  EXPECT_EQ(look.fov_degrees, 50);
+  EXPECT_EQ(look.fovDegrees, 50);
 
   Camera fixed;
   fixed.view = glm::translate(glm::mat4(1), {0, 0, -5});

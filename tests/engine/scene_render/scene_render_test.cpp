@@ -176,7 +176,7 @@ TEST_F(SceneRenderTest, TexturesComeByNameWithTheirRepeat) {
   ASSERT_EQ(f.meshes.size(), 2u);
   EXPECT_EQ(asked, std::vector<std::string>{"Road"});
   EXPECT_EQ(f.meshes[0].texture, 7u);
-  EXPECT_EQ(f.meshes[0].uv_scale, glm::vec2(20, 1));
+  EXPECT_EQ(f.meshes[0].uvScale, glm::vec2(20, 1));
   EXPECT_EQ(f.meshes[1].texture, render::kWhiteTexture);
 }
 
@@ -184,7 +184,7 @@ TEST_F(SceneRenderTest, LightSettingsAndLensFollowTheScene) {
   engine::Camera* cam = MakeCamera({0, 1, 0}, {0, 0, 0});
   render::RenderFrame f = Build();
   EXPECT_EQ(f.light.color, glm::vec3(0)) << "no Light: ambient only";
-  EXPECT_EQ(f.sky_color, render::RenderFrame{}.sky_color);
+  EXPECT_EQ(f.skyColor, render::RenderFrame{}.skyColor);
   EXPECT_FALSE(f.post.enabled);
 
   Object* sun = world().CreateObject("Sun");
@@ -202,7 +202,7 @@ TEST_F(SceneRenderTest, LightSettingsAndLensFollowTheScene) {
   const Vec3 d = light->direction();
   EXPECT_NEAR(glm::distance(f.light.direction, glm::vec3(d.x, d.y, -d.z)), 0, 1e-5f);
   EXPECT_NEAR(glm::distance(f.light.color, glm::vec3(2, 1, 0.5f)), 0, 1e-5f);
-  EXPECT_NEAR(glm::distance(f.sky_color, glm::vec3(0.1f, 0.2f, 0.3f)), 0, 1e-5f);
+  EXPECT_NEAR(glm::distance(f.skyColor, glm::vec3(0.1f, 0.2f, 0.3f)), 0, 1e-5f);
   EXPECT_FALSE(f.fog.enabled);
   EXPECT_EQ(f.fog.start, 5);
   EXPECT_TRUE(f.post.enabled);
@@ -263,7 +263,7 @@ TEST_F(SceneRenderUiTest, SpritesTakeTheirAtlasUvsAndRoundedRectsKeepTheirCorner
   const auto& cmds = f.ui.commands();
   ASSERT_EQ(cmds.size(), 2u);  // the atlas (circle, nine slices), then plain colour
   EXPECT_EQ(cmds[0].texture, kAtlasTexture);
-  EXPECT_EQ(cmds[0].vertex_count, 6u + 9 * 6);
+  EXPECT_EQ(cmds[0].vertexCount, 6u + 9 * 6);
   EXPECT_EQ(cmds[1].texture, render::kWhiteTexture);
 
   const auto& v = f.ui.vertices();
@@ -291,7 +291,7 @@ TEST_F(SceneRenderUiTest, TextUsesTheFontAtlas) {
   const render::RenderFrame f = Build();
   ASSERT_EQ(f.ui.commands().size(), 1u);
   EXPECT_EQ(f.ui.commands()[0].texture, render::kFontTexture);
-  EXPECT_EQ(f.ui.commands()[0].vertex_count, 12u);
+  EXPECT_EQ(f.ui.commands()[0].vertexCount, 12u);
 }
 
 TEST(SpriteSet, AtlasHoldsEverySpriteApartWithItsNativeSize) {

@@ -34,10 +34,10 @@ TEST(Font, MetricsAreSaneAndScaleWithSize) {
   EXPECT_GT(m.ascent, 32 * 0.8f);
   EXPECT_LT(m.ascent, 32 * 1.05f);
   EXPECT_LT(m.descent, 0);
-  EXPECT_GE(m.line_height, m.ascent - m.descent);
+  EXPECT_GE(m.lineHeight, m.ascent - m.descent);
   const FontMetrics big = font.Metrics(64);
   EXPECT_NEAR(big.ascent, 2 * m.ascent, 0.01f);
-  EXPECT_NEAR(big.line_height, 2 * m.line_height, 0.01f);
+  EXPECT_NEAR(big.lineHeight, 2 * m.lineHeight, 0.01f);
   // Fractional sizes snap to whole pixels.
   EXPECT_EQ(font.Metrics(31.6f).ascent, m.ascent);
 }
@@ -72,7 +72,7 @@ TEST(Font, GlyphsHaveMetricsAndInkInTheAtlas) {
 TEST(Font, PrebakesLatinAndBakesTheRestOnDemand) {
   Font font;
   FontOptions o = Options();
-  o.prebake_sizes = {24};
+  o.prebakeSizes = {24};
   ASSERT_TRUE(font.Load(o));
   EXPECT_EQ(font.GlyphCount(), 95 + 96);
   const auto version = font.Version();
@@ -108,9 +108,9 @@ TEST(Font, CjkComesFromTheFallbackFace) {
 TEST(Font, AtlasGrowsThenFlushesAndSaysSo) {
   Font font;
   FontOptions o = Options();
-  o.prebake_sizes = {};
-  o.atlas_width = o.atlas_height = 64;
-  o.max_atlas_size = 256;
+  o.prebakeSizes = {};
+  o.atlasWidth = o.atlasHeight = 64;
+  o.maxAtlasSize = 256;
   ASSERT_TRUE(font.Load(o));
   const Glyph first = font.GetGlyph('A', 40);
   const long ink = Ink(font, first);

@@ -144,7 +144,7 @@ TEST_F(TextLayout, WrapsAtSpacesKeepsWordsWholeAndHonoursNewlines) {
   style.size = 24;
   const TextRect rect{0, 0, 150, 400};
   const TextMesh wrapped = Layout(text, style, rect);
-  EXPECT_GT(wrapped.line_count, 1);
+  EXPECT_GT(wrapped.lineCount, 1);
   EXPECT_LE(Bounds(wrapped).right, rect.width + 1);
   EXPECT_LE(wrapped.extent.x, rect.width);
   // Every word's glyphs share one baseline (the bottom of their quads' "x-height" letters).
@@ -163,11 +163,11 @@ TEST_F(TextLayout, WrapsAtSpacesKeepsWordsWholeAndHonoursNewlines) {
 
   style.wrap = false;
   const TextMesh straight = Layout(text, style, rect);
-  EXPECT_EQ(straight.line_count, 1);
+  EXPECT_EQ(straight.lineCount, 1);
   EXPECT_GT(Bounds(straight).right, rect.width);
-  EXPECT_EQ(Layout(U"one\ntwo\n", style, rect).line_count, 3);
+  EXPECT_EQ(Layout(U"one\ntwo\n", style, rect).lineCount, 3);
   const TextMesh two = Layout(U"one\ntwo", style, rect);
-  EXPECT_NEAR(Bounds(two, 0, 3).bottom - Bounds(two, 4).bottom, font_->Metrics(24).line_height, 1.01f);
+  EXPECT_NEAR(Bounds(two, 0, 3).bottom - Bounds(two, 4).bottom, font_->Metrics(24).lineHeight, 1.01f);
 }
 
 TEST_F(TextLayout, BreaksInsideWordsOnlyWhenTheyCannotFitAndBetweenIdeographs) {
@@ -175,7 +175,7 @@ TEST_F(TextLayout, BreaksInsideWordsOnlyWhenTheyCannotFitAndBetweenIdeographs) {
   style.size = 24;
   const TextRect narrow{0, 0, 70, 400};
   const TextMesh word = Layout(U"Supercalifragilistic", style, narrow);
-  EXPECT_GT(word.line_count, 2);
+  EXPECT_GT(word.lineCount, 2);
   EXPECT_LE(Bounds(word).right, narrow.width + 1);
 
   if (std::filesystem::exists(kWqyMicroHeiPath)) {
@@ -183,7 +183,7 @@ TEST_F(TextLayout, BreaksInsideWordsOnlyWhenTheyCannotFitAndBetweenIdeographs) {
     ASSERT_TRUE(cjk.Load(DefaultFontOptions()));
     const std::u32string text = U"狙击手任务开始了。准备射击";
     const TextMesh mesh = LayoutText(cjk, text, {}, style, {0, 0, 100, 400});
-    EXPECT_GT(mesh.line_count, 2);
+    EXPECT_GT(mesh.lineCount, 2);
     EXPECT_LE(Bounds(mesh).right, 101);
     // The full stop never starts a line: it sits on the line of the character before it.
     const std::size_t stop = text.find(U'。');

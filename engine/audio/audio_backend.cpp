@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <future>
+#include <thread>
 
 #include "engine/platform/log.h"
 
@@ -46,6 +48,59 @@ class DeviceBackend final : public AudioBackend {
   SDL_AudioDeviceID device_;
 };
 
+// Opens the device on a thread of its own: finding and opening one can take a
+// tenth of a second, which the window's start need not wait for. Until it is
+// open nothing is mixed, so a sound started meanwhile starts when it opens.
+class AsideBackend final : public AudioBackend {
+ public:
+  explicit AsideBackend(AudioMixer& mixer) : mixer_(mixer) {
+    // Set up on this thread, so the opening thread never races the window's
+    // start on SDL's shared state (event queue, D-Bus connection).
+    eventsUp_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    opening_ = std::async(std::launch::async, [this] {
+      Opened o;
+      o.backend = MakeDeviceAudioBackend(mixer_, &o.error);
+      return o;
+    });
+  }
+  ~AsideBackend() override {
+    if (opening_.valid()) opening_.wait();
+    opening_ = {};
+    inner_.reset();
+    if (eventsUp_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
+  bool IsDevice() const override {
+    const_cast<AsideBackend*>(this)->Take(/*wait=*/true);
+    return inner_->IsDevice();
+  }
+  void Update(double time) override {
+    if (Take(/*wait=*/false)) inner_->Update(time);
+  }
+
+ private:
+  struct Opened {
+    std::unique_ptr<AudioBackend> backend;
+    std::string error;
+  };
+  bool Take(bool wait) {
+    if (inner_) return true;
+    if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    Opened o = opening_.get();
+    if (o.backend) {
+      inner_ = std::move(o.backend);
+    } else {
+      LogWarning("No audio output (" + o.error + "); sound is off for this run.");
+      inner_ = MakeNullAudioBackend(mixer_);
+    }
+    return true;
+  }
+
+  AudioMixer& mixer_;
+  bool eventsUp_ = false;
+  std::future<Opened> opening_;
+  std::unique_ptr<AudioBackend> inner_;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> MakeNullAudioBackend(AudioMixer& mixer) { return std::make_unique<NullBackend>(mixer); }
@@ -82,6 +137,14 @@ std::unique_ptr<AudioBackend> OpenAudioBackend(AudioMixer& mixer, bool wantDevic
     LogWarning("No audio output (" + error + "); sound is off for this run.");
   }
   return MakeNullAudioBackend(mixer);
+}
+
+std::unique_ptr<AudioBackend> OpenAudioBackendAside(AudioMixer& mixer) {
+#ifdef __EMSCRIPTEN__
+  return OpenAudioBackend(mixer, true);  // no threads in the page
+#else
+  return std::make_unique<AsideBackend>(mixer);
+#endif
 }
 
 }  // namespace engine

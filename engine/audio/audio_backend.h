@@ -6,6 +6,10 @@
 //   the right simulated times, and turns on the mixer's play records for tests.
 // - OpenAudioBackend never fails: with no usable device it logs one line and hands
 //   back the null backend.
+// - OpenAudioBackendAside opens the device on a thread of its own and returns at
+//   once; nothing is mixed until the device is open (or, failing that, the null
+//   backend has taken over with its log line, at the first Update after).
+//   IsDevice() waits for the outcome.
 // The mixer must outlive its backend.
 #include <memory>
 #include <string>
@@ -26,5 +30,6 @@ std::unique_ptr<AudioBackend> MakeNullAudioBackend(AudioMixer& mixer);
 // Null, with the reason in `error`, when SDL has no audio or the device does not open.
 std::unique_ptr<AudioBackend> MakeDeviceAudioBackend(AudioMixer& mixer, std::string* error = nullptr);
 std::unique_ptr<AudioBackend> OpenAudioBackend(AudioMixer& mixer, bool wantDevice);
+std::unique_ptr<AudioBackend> OpenAudioBackendAside(AudioMixer& mixer);
 
 }  // namespace engine

@@ -51,7 +51,8 @@ constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xfffe;
 
-bool DecodeWav(std::span<const std::uint8_t> in, std::string_view file, AudioClip& clip, std::string* error) {
+bool DecodeWav(std::span<const std::uint8_t> in, std::string_view file, AudioClip& clip, std::string* error,
+               bool headerOnly = false) {
   if (in.size() < 12 || std::memcmp(in.data() + 8, "WAVE", 4) != 0)
     return Fail(error, file, "RIFF file is not WAVE audio");
   std::uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
@@ -100,6 +101,7 @@ bool DecodeWav(std::span<const std::uint8_t> in, std::string_view file, AudioCli
     return Fail(error, file, "WAV clip is longer than " + std::to_string(kMaxClipSeconds) + " s");
   clip.channels = channels;
   clip.sampleRate = int(rate);
+  if (headerOnly) return true;
   clip.samples.resize(count);
   const std::uint8_t* p = data.data();
   for (std::size_t i = 0; i < count; ++i, p += bytesPerSample) clip.samples[i] = Sample(p, bits, flt);
@@ -122,11 +124,13 @@ std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* sou
   return n;
 }
 
-bool DecodeOgg(std::span<const std::uint8_t> in, std::string_view file, AudioClip& clip, std::string* error) {
+bool DecodeOgg(std::span<const std::uint8_t> in, std::string_view file, AudioClip& clip, std::string* error,
+               bool headerOnly = false) {
   MemoryStream stream{in};
   const ov_callbacks callbacks{ReadMemory, nullptr, nullptr, nullptr};
   OggVorbis_File vf;
-  if (ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks) != 0)
+  // Headers only: ov_test reads the three header packets and decodes nothing.
+  if ((headerOnly ? ov_test_callbacks(&stream, &vf, nullptr, 0, callbacks) : ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks)) != 0)
     return Fail(error, file, "damaged or unsupported Ogg Vorbis data");
   struct Closer {
     OggVorbis_File* vf;
@@ -140,6 +144,7 @@ bool DecodeOgg(std::span<const std::uint8_t> in, std::string_view file, AudioCli
   const int keep = std::min(info->channels, 2);
   clip.channels = keep;
   clip.sampleRate = int(rate);
+  if (headerOnly) return true;
   const std::size_t maxFrames = std::min<std::size_t>(kMaxClipSamples / std::size_t(keep),
                                                       std::size_t(kMaxClipSeconds) * std::size_t(rate));
   int holes = 0;
@@ -218,6 +223,20 @@ std::shared_ptr<const AudioClip> DecodeAudioClip(std::span<const std::uint8_t> b
   auto converted = ResampleAudioClip(clip, sampleRate);
   if (!converted) Fail(error, fileName, "clip is too long at " + std::to_string(sampleRate) + " Hz");
   return converted;
+}
+
+bool ProbeAudioClip(std::span<const std::uint8_t> bytes, std::string_view fileName, std::string* error) {
+  AudioClip clip;
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return DecodeWav(bytes, fileName, clip, error, true);
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeOgg(bytes, fileName, clip, error, true);
+  return Fail(error, fileName, bytes.empty() ? "file is empty" : "not a WAV or Ogg Vorbis file");
+}
+
+bool ProbeAudioClipFile(const std::string& path, std::string* error) {
+  auto bytes = ReadRegularFile(path, kMaxClipFileSize);
+  if (!bytes) return Fail(error, path, bytes.code() == Errc::NotFound ? "cannot be opened" : bytes.error().message);
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes->data());
+  return ProbeAudioClip(std::span<const std::uint8_t>(p, bytes->size()), path, error);
 }
 
 std::shared_ptr<const AudioClip> LoadAudioClip(const std::string& path, int sampleRate, std::string* error) {

@@ -42,6 +42,12 @@ std::shared_ptr<const AudioClip> DecodeAudioClip(std::span<const std::uint8_t> b
 std::shared_ptr<const AudioClip> LoadAudioClip(const std::string& path, int sampleRate,
                                                std::string* error = nullptr);
 
+// Whether the bytes are a clip DecodeAudioClip takes, from the headers alone
+// (WAV chunks, Ogg Vorbis header packets): nothing is decoded. Damage past the
+// headers shows only when decoding.
+bool ProbeAudioClip(std::span<const std::uint8_t> bytes, std::string_view fileName, std::string* error = nullptr);
+bool ProbeAudioClipFile(const std::string& path, std::string* error = nullptr);
+
 // The same sound at another rate (linear interpolation); nullptr when the result
 // would exceed kMaxClipSamples.
 std::shared_ptr<const AudioClip> ResampleAudioClip(const AudioClip& clip, int sampleRate);

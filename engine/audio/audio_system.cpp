@@ -12,7 +12,7 @@
 namespace engine {
 
 AudioSystem::AudioSystem(bool wantDevice, int sampleRate, std::string assetsDir)
-    : mixer_(sampleRate), backend_(OpenAudioBackend(mixer_, wantDevice)), assetsDir_(std::move(assetsDir)) {}
+    : mixer_(sampleRate), backend_(wantDevice ? OpenAudioBackendAside(mixer_) : MakeNullAudioBackend(mixer_)), assetsDir_(std::move(assetsDir)) {}
 
 AudioSystem::~AudioSystem() {
   // The engine tears the scene down first; this only guards stray components.
@@ -26,28 +26,32 @@ AudioSystem::~AudioSystem() {
 
 AudioSystem* AudioSystem::Of(const Services* engine) { return engine ? engine->GetSubsystem<AudioSystem>() : nullptr; }
 
-std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& name) {
-  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+std::string AudioSystem::ClipPath(const std::string& name) {
   if (assetsDir_.empty()) {
     const Services* e = Services::Current();
     assetsDir_ = e ? e->assetsDir() : DefaultAssetsDir();
   }
   namespace fs = std::filesystem;
   const std::string base = assetsDir_ + "/resources/" + name;
-  std::string path;
   const std::string ext = fs::path(name).extension().string();
-  if (ext == ".wav" || ext == ".ogg") {
-    if (fs::is_regular_file(base)) path = base;
-  } else {
-    for (const char* e : {".wav", ".ogg"})
-      if (fs::is_regular_file(base + e)) {
-        path = base + e;
-        break;
-      }
-  }
+  if (ext == ".wav" || ext == ".ogg") return fs::is_regular_file(base) ? base : std::string();
+  for (const char* e : {".wav", ".ogg"})
+    if (fs::is_regular_file(base + e)) return base + e;
+  return {};
+}
+
+void AudioSystem::ReportMissing(const std::string& name) {
+  const std::string base = assetsDir_ + "/resources/" + name;
+  const bool hasExt = std::filesystem::path(name).has_extension();
+  LogError("Audio clip '" + name + "' not found: no " + base + (hasExt ? "" : ".wav or .ogg"));
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  const std::string path = ClipPath(name);
   std::shared_ptr<const AudioClip> clip;
   if (path.empty()) {
-    LogError("Audio clip '" + name + "' not found: no " + base + (ext.empty() ? ".wav or .ogg" : ""));
+    ReportMissing(name);
   } else {
     std::string error;
     clip = LoadAudioClip(path, mixer_.SampleRate(), &error);
@@ -55,6 +59,25 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& name) 
   }
   clips_.emplace(name, clip);
   return clip;
+}
+
+bool AudioSystem::ProbeClip(const std::string& name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second != nullptr;
+  const std::string path = ClipPath(name);
+  std::string error;
+  if (path.empty()) {
+    ReportMissing(name);
+  } else if (ProbeAudioClipFile(path, &error)) {
+    return true;
+  } else {
+    LogError("Audio clip '" + name + "' does not load: " + error);
+  }
+  clips_.emplace(name, nullptr);  // asked again, it stays nullptr without another line
+  return false;
+}
+
+std::size_t AudioSystem::DecodedClipCount() const {
+  return static_cast<std::size_t>(std::count_if(clips_.begin(), clips_.end(), [](const auto& c) { return c.second != nullptr; }));
 }
 
 void AudioSystem::OnInput(Services& engine) { backend_->Update(engine.time().unscaledTime); }
@@ -88,6 +111,14 @@ void AudioSystem::Unregister(AudioSource& s) {
 std::shared_ptr<const AudioClip> LoadAudioClipResource(const std::string& name) {
   AudioSystem* s = AudioSystem::Of(Services::Current());
   return s ? s->LoadClip(name) : nullptr;
+}
+
+const std::shared_ptr<const AudioClip>& LazyClip::get() const {
+  if (!tried_ && !name_.empty()) {
+    tried_ = true;
+    clip_ = LoadAudioClipResource(name_);
+  }
+  return clip_;
 }
 
 }  // namespace engine

@@ -79,8 +79,22 @@ struct PhysicsWorld::Body {
   btVector3 preCenter{0, 0, 0};
 };
 
+namespace {
+
+// Bullet's default pools hold 4,096 contact manifolds and algorithms, 4.4 MB
+// touched at start-up; a street needs a few hundred, and past the pool Bullet
+// takes more from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

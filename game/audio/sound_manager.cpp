@@ -134,11 +134,12 @@ void SoundManager::Init() {
 
   engine::AudioSystem* audio = engine::AudioSystem::Of(eng);
   for (SoundMapEntry& e : entries) {
-    std::shared_ptr<const engine::AudioClip> clip;
-    // No audio system: nothing can play, so the clips are not worth decoding.
+    engine::LazyClip clip;
+    // No audio system: nothing can play. Only the headers are read here; a clip
+    // is decoded when its sound first plays.
     if (audio && ClipFileExists(eng->assetsDir(), e.info.Path)) {
-      clip = audio->LoadClip(e.info.Path);
-      if (!clip) {
+      clip = engine::LazyClip(e.info.Path);
+      if (!audio->ProbeClip(e.info.Path)) {
         engine::LogError(std::string(kConvertFailed) + ": SoundMap \"" + e.name + "\" names " + e.info.Path +
                          ", which is not an audio clip");
         continue;
@@ -181,7 +182,7 @@ void SoundManager::Play(engine::AudioSource* source, SOUNDTYPE type) {
   GameManagerSig* gm = GameManagerSig::Existing();
   source->SetMute(gm && gm->IsMute());
   auto it = SoundClipsDict.find(type);
-  source->SetClip(it == SoundClipsDict.end() ? nullptr : it->second);
+  source->SetClip(it == SoundClipsDict.end() ? nullptr : it->second.get());
   source->Play();
 }
 
@@ -213,9 +214,10 @@ std::optional<SOUNDTYPE> SoundManager::PlayingOn(const engine::AudioSource* sour
   auto clip = const_cast<engine::AudioSource*>(source)->GetClip();
   if (!clip) return std::nullopt;
   // Two members may share a file; the one played last is the better guess.
-  if (auto it = SoundClipsDict.find(curSoundType); it != SoundClipsDict.end() && it->second == clip) return curSoundType;
+  if (auto it = SoundClipsDict.find(curSoundType); it != SoundClipsDict.end() && it->second.decoded() == clip)
+    return curSoundType;
   for (auto& [type, c] : SoundClipsDict)
-    if (c == clip) return type;
+    if (c.decoded() == clip) return type;
   return std::nullopt;
 }
 

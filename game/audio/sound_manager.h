@@ -27,6 +27,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/base/result.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
@@ -74,7 +75,8 @@ class SoundManager : public engine::Component {
 
   static inline engine::Handle<engine::AudioSource> audioPlayer;
   static inline std::map<std::string, SoundInfo, std::less<>> SoundDict;
-  static inline std::map<SOUNDTYPE, std::shared_ptr<const engine::AudioClip>> SoundClipsDict;
+  // Each clip is decoded the first time its sound plays.
+  static inline std::map<SOUNDTYPE, engine::LazyClip> SoundClipsDict;
 
   // Scene configuration (see above for the defaults).
   engine::Handle<engine::AudioSource> UIAudioSource;

@@ -138,6 +138,10 @@ TEST(AudioClip, UndecodableFilesAreErrorsNamingTheFile) {
     EXPECT_FALSE(DecodeAudioClip(c.bytes, "sounds/bad.wav", 44100, &error));
     EXPECT_NE(error.find("sounds/bad.wav"), std::string::npos) << error;
     EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    // The headers alone already tell: a sound table refuses it without decoding.
+    std::string probeError;
+    EXPECT_FALSE(ProbeAudioClip(c.bytes, "sounds/bad.wav", &probeError));
+    EXPECT_EQ(probeError, error);
   }
 }
 
@@ -192,6 +196,8 @@ TEST(AudioClip, DecodesOggVorbisAndRejectsDamagedOgg) {
   EXPECT_NEAR(clip->Length(), 1.0, 0.01);
   EXPECT_NEAR(ZeroCrossings(*clip, 0), 882, 10);
   EXPECT_NEAR(clip->samples[2 * 1000], -clip->samples[2 * 1000 + 1], 0.02f) << "channels kept apart";
+  EXPECT_TRUE(ProbeAudioClipFile((dir.path / "tone.ogg").string(), &error)) << error;
+  EXPECT_TRUE(ProbeAudioClipFile((dir.path / "in.wav").string(), &error)) << error;
 
   // Damage the stream headers: the identification and setup packets live in the first pages.
   auto bytes = ReadFile(dir.path / "tone.ogg");
@@ -200,6 +206,7 @@ TEST(AudioClip, DecodesOggVorbisAndRejectsDamagedOgg) {
   EXPECT_FALSE(DecodeAudioClip(bytes, "music/damaged.ogg", 22050, &error));
   EXPECT_NE(error.find("music/damaged.ogg"), std::string::npos) << error;
   EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+  EXPECT_FALSE(ProbeAudioClip(bytes, "music/damaged.ogg"));
 }
 
 }  // namespace

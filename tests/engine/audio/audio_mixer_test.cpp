@@ -235,5 +235,39 @@ TEST(AudioBackend, DeviceCallbackPullsFromTheMixer) {
   EXPECT_GT(m.Time(), 0.0);
 }
 
+// Opened beside the window's start: the call returns at once, and the outcome
+// (device or the null output with its one line) arrives by the first updates.
+TEST(AudioBackend, OpenedAsideReachesTheSameOutcome) {
+  struct Case {
+    const char* driver;
+    bool device;
+    int lines;
+  };
+  for (const Case c : {Case{"dummy", true, 0}, Case{"no-such-driver", false, 1}}) {
+    SCOPED_TRACE(c.driver);
+    EnvVar driver("SDL_AUDIODRIVER", c.driver);
+    AudioMixer m(44100);
+    int lines = 0;
+    const int cb = AddLogCallback([&](LogLevel, std::string_view) { ++lines; });
+    {
+      auto backend = OpenAudioBackendAside(m);
+      ASSERT_TRUE(backend);
+      for (int i = 0; i < 3; ++i) backend->Update(0.01 * i);
+      if (c.device && !backend->IsDevice()) {
+        RemoveLogCallback(cb);
+        GTEST_SKIP() << "SDL has no dummy audio driver";
+      }
+      EXPECT_EQ(backend->IsDevice(), c.device);
+      backend->Update(0.05);
+    }
+    RemoveLogCallback(cb);
+    EXPECT_EQ(lines, c.lines);
+  }
+  // Closed before it finished opening: the destructor waits for the thread.
+  EnvVar driver("SDL_AUDIODRIVER", "dummy");
+  AudioMixer m(44100);
+  OpenAudioBackendAside(m).reset();
+}
+
 }  // namespace
 }  // namespace engine

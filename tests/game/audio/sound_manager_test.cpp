@@ -114,6 +114,43 @@ TEST_F(SoundMapTest, BadEntriesAreReportedOneByOneAndTheRestLoad) {
   EXPECT_EQ(sm_->curSoundType, SOUNDTYPE::SHOOT);
 }
 
+// A sound costs nothing until it plays: the table holds names, and each clip is
+// decoded once, the first time its sound plays.
+TEST_F(SoundMapTest, ClipsAreDecodedWhenTheirSoundFirstPlays) {
+  Boot(R"({"BUTTON": {"Path": "sounds/BUTTON"}, "ENDWIN": {"Path": "sounds/ENDWIN"}})");
+  ASSERT_NE(sm_, nullptr);
+  engine::AudioSystem* audio = engine::AudioSystem::Of(eng_.get());
+  EXPECT_EQ(audio->DecodedClipCount(), 0u);
+  EXPECT_EQ(SoundManager::SoundClipsDict[SOUNDTYPE::BUTTON].decoded(), nullptr);
+  sm_->PlaySoundUI(SOUNDTYPE::BUTTON);
+  sm_->PlaySoundUI(SOUNDTYPE::BUTTON);
+  EXPECT_EQ(audio->DecodedClipCount(), 1u);
+  EXPECT_EQ(sm_->PlayingOn(sm_->UIAudioSource.get()), SOUNDTYPE::BUTTON);
+  EXPECT_EQ(SoundManager::SoundClipsDict[SOUNDTYPE::BUTTON].decoded(), sm_->UIAudioSource->GetClip());
+  sm_->PlaySoundShop(SOUNDTYPE::ENDWIN);
+  EXPECT_EQ(audio->DecodedClipCount(), 2u);
+}
+
+// A fault past the headers shows only when the sound plays (here a chained stream
+// whose second link changes the rate): it then plays nothing, with one line naming
+// the clip, and the others still play.
+TEST_F(SoundMapTest, AClipFaultyPastItsHeadersFailsWhenPlayed) {
+  if (std::system("command -v oggenc >/dev/null 2>&1") != 0) GTEST_SKIP() << "oggenc is not installed";
+  const std::string sounds = dir_ + "/assets/resources/sounds/";
+  const std::string cmd = "oggenc -Q --resample 11025 -o '" + sounds + "link.ogg' '" + sounds + "BUTTON.wav' && cat '" +
+                          sounds + "ENDWIN.ogg' '" + sounds + "link.ogg' > '" + sounds + "CHAINED.ogg'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  Boot(R"({"BUTTON": {"Path": "sounds/BUTTON"}, "ENDWIN": {"Path": "sounds/CHAINED"}})");
+  ASSERT_NE(sm_, nullptr);
+  EXPECT_EQ(Count("音效资源转换失败"), 0) << "the headers are sound";
+  sm_->PlaySoundUI(SOUNDTYPE::ENDWIN);
+  sm_->PlaySoundUI(SOUNDTYPE::ENDWIN);
+  EXPECT_FALSE(sm_->UIAudioSource->isPlaying());
+  EXPECT_EQ(Count("Audio clip 'sounds/CHAINED' does not load"), 1);
+  sm_->PlaySoundUI(SOUNDTYPE::BUTTON);
+  EXPECT_EQ(sm_->PlayingOn(sm_->UIAudioSource.get()), SOUNDTYPE::BUTTON);
+}
+
 TEST_F(SoundMapTest, AMapThatIsNoObjectLoadsNothing) {
   Boot(R"(["BUTTON"])");
   ASSERT_NE(sm_, nullptr);

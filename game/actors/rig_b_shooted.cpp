@@ -47,22 +47,40 @@ void RigBShooted::GetShooted() {
 
 void RigBShooted::OnCollisionEnter(const engine::Collision& collision) {
   GameManagerSig& gm = GameManagerSig::Instance();
-  gm.ReadyToEnd = true;
-  if (PeopleAction* person = collision.other ? collision.other->GetComponent<PeopleAction>() : nullptr) {
+  PeopleAction* person = collision.other ? collision.other->GetComponent<PeopleAction>() : nullptr;
+  const bool kills = person && !person->IsDead();
+  if (person) {
     if (person->ShouldBeHit) person->ShouldBeKill = true;
     person->ToDead();
+  }
+  const double now = engine::Time().time;
+  // A pushed prop that kills keeps holding the end until that death has been judged:
+  // the empty clip of the shot that pushed it must not lose the mission first.
+  if (kills && hasBeShooted > 0) {
+    holding_ = true;
+    gm.ReadyToEnd = false;
+    verdictDue_ = now + kLandingVerdictDelay;
+  } else if (!holding_) {
+    gm.ReadyToEnd = true;
   }
   // Only a pushed prop's landing can leave an empty clip waiting for a verdict.
   if (hasBeShooted > 0 && !checkPending_) {
     checkPending_ = true;
+    if (!kills) verdictDue_ = now + kLandingVerdictDelay;
     StartCoroutine(AmmoCheckAfterLanding());
   }
 }
 
 engine::Sequence RigBShooted::AmmoCheckAfterLanding() {
-  co_await engine::WaitSeconds(kLandingVerdictDelay);
+  // A later kill on the bounce moves the verdict on.
+  for (double left = verdictDue_ - engine::Time().time; left > 0; left = verdictDue_ - engine::Time().time)
+    co_await engine::WaitSeconds(static_cast<float>(left));
   checkPending_ = false;
   GameManagerSig& gm = GameManagerSig::Instance();
+  if (holding_) {
+    holding_ = false;
+    gm.ReadyToEnd = true;
+  }
   const GAMEPROCESSSTATE s = gm.CurrentState();
   if (s != GAMEPROCESSSTATE::GAMING && s != GAMEPROCESSSTATE::MENUING) co_return;
   if (gm.AmmoRemain() == 0 && gm.ReadyToEnd) gm.ToGameOver(LoseCause::OutOfRounds);

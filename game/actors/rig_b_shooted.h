@@ -7,8 +7,10 @@
 // - The first CanBeShootedTimes pushes hold off the end of the mission for lack of
 //   ammunition (GameManagerSig::ReadyToEnd false) until the prop hits something.
 // - Landing on a person kills it (a person marked ShouldBeHit counts as an allowed
-//   kill). If the clip is empty when the prop lands and the mission is still open a
-//   second later (after the death checks the fall may have caused), it is lost.
+//   kill). Any other landing ends the hold at once; a kill keeps holding until its
+//   death has been judged, so the shot's empty clip cannot lose before a win. If the
+//   clip is empty when the prop lands and the mission is still open a second after
+//   the last death the fall caused, it is lost.
 #include <cstdint>
 
 #include "engine/physics/rigidbody.h"
@@ -41,6 +43,8 @@ class RigBShooted : public ObjBShooted {
  private:
   engine::Sequence AmmoCheckAfterLanding();
   bool checkPending_ = false;
+  bool holding_ = false;    // a kill of this prop's holds ReadyToEnd false until its verdict
+  double verdictDue_ = 0;  // engine time of the after-landing check
 };
 
 }  // namespace game

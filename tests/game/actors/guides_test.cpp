@@ -133,6 +133,21 @@ TEST_F(Shooter, AHalfSecondShotFlashesTheAim) {
   EXPECT_TRUE(victim->IsDead());
 }
 
+// The player got to the victim first (an allowed kill): the gunman's shot finds
+// a body and must not judge that death a second time.
+TEST_F(Shooter, AVictimAlreadyDeadWhenTheShotComesIsNotJudgedAgain) {
+  PlaceGunman(1.0f, /*victimIsTarget=*/true);
+  victim->ToDead();
+  h.StepSeconds(1.05f);
+  ASSERT_EQ(living->GetComponent<TargetsGroup>()->targetList.size(), 1u) << "the victim's own verdict counted it";
+  ASSERT_EQ(state(), GAMEPROCESSSTATE::MENUING);
+  h.StepSeconds(1.0f);
+  EXPECT_EQ(state(), GAMEPROCESSSTATE::MENUING) << "the shot at a body decides nothing";
+  gunman->ToDead();
+  h.StepSeconds(1.1f);
+  EXPECT_EQ(state(), GAMEPROCESSSTATE::GAMEWIN);
+}
+
 TEST_F(Shooter, AVictimFromTheTargetGroupIsCountedOnce) {
   PlaceGunman(1.0f, /*victimIsTarget=*/true);
   h.StepSeconds(1.05f);

@@ -3,6 +3,7 @@
 #include "actors_fixture.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/random.h"
 #include "game/audio/sound_manager.h"
 
 namespace game {
@@ -120,6 +121,25 @@ TEST_F(People, AFrightSetsAWaitingPersonOffAtOnceAndSpeedsAWalkingOneOnce) {
   EXPECT_FLOAT_EQ(walking->step, 2 * pace) << "a second fright does not speed up again";
 }
 
+// A draw above one half is a man's scream, the rest a woman's: replay the engine's
+// stream to know each draw, and see both sides come up.
+TEST_F(People, TheScreamIsAMansAboveHalfAWomansOtherwise) {
+  Boot();
+  PeopleAction* p = Person("P", Walk(), false, false);
+  int men = 0, women = 0;
+  for (uint64_t seed = 1; seed <= 24; ++seed) {
+    engine::Random replay(seed);
+    const float draw = replay.value();
+    h.engine().random().Seed(seed);
+    p->Scare();
+    const SOUNDTYPE want = draw > 0.5f ? SOUNDTYPE::MANSCREEN : SOUNDTYPE::WEMENSCREEN;
+    EXPECT_EQ(Voice(p), want) << "seed " << seed << " draws " << draw;
+    (want == SOUNDTYPE::MANSCREEN ? men : women)++;
+  }
+  EXPECT_GT(men, 0);
+  EXPECT_GT(women, 0);
+}
+
 TEST_F(People, ADeadBodyScreamsAtGunfireAndStaysDead) {
   BootMission(1);
   PeopleAction* p = Person("P", Walk());
@@ -159,6 +179,30 @@ TEST_F(People, WalkingPaceCrawlingAndShooting) {
   EXPECT_TRUE(crawler->anictl->GetBool("crawlAim"));
   h.Step();
   EXPECT_FALSE(crawler->anictl->GetBool("crawlAim")) << "cleared again on the next frame";
+}
+
+// A walker stands still at every stop and at the end of the route, whatever pace
+// the leg before it was.
+TEST_F(People, APersonStandsOnArrivalAndAtTheRoutesEnd) {
+  Boot();
+  struct Case {
+    const char* pace;
+    float legSeconds;
+    float blend;
+  } cases[] = {{"walk", 10, 0.6f}, {"run", 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pace);
+    engine::Object* r = Route(Named("Legs", c.pace), {{{0, 0, 0}, 0, c.legSeconds}, {{3, 0, 0}, 0.5f, c.legSeconds}, {{3, 0, 3}}});
+    PeopleAction* p = Person(Named("P", c.pace), r);
+    ASSERT_TRUE(h.StepUntil([&] { return p->GetStatus() == MS::MOVING; }, 1, dt()));
+    EXPECT_FLOAT_EQ(p->anictl->GetFloat("Blend"), c.blend);
+    ASSERT_TRUE(h.StepUntil([&] { return p->GetStatus() == MS::STAY && p->PointIndex() == 1; }, c.legSeconds + 1, dt()));
+    EXPECT_EQ(p->anictl->GetFloat("Blend"), 0) << "standing at the stop";
+    ASSERT_TRUE(h.StepUntil([&] { return p->GetStatus() == MS::MOVING; }, 1, dt()));
+    EXPECT_FLOAT_EQ(p->anictl->GetFloat("Blend"), c.blend);
+    ASSERT_TRUE(h.StepUntil([&] { return p->GetStatus() == MS::STOP; }, c.legSeconds + 1, dt()));
+    EXPECT_EQ(p->anictl->GetFloat("Blend"), 0) << "standing at the end";
+  }
 }
 
 TEST_F(People, CarriedThingsSitInTheHand) {

@@ -1,10 +1,15 @@
 // Shootable props: holding, giving way, the push, the landing and what it hits,
 // and the test mover.
+#include <string>
+#include <vector>
+
 #include "actors_fixture.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/actors/rig_b_shooted.h"
 #include "game/actors/tranmove.h"
+#include "game/sniper/operation_fsm.h"
+#include "game/sniper/shooter.h"
 
 namespace game {
 namespace {
@@ -78,6 +83,27 @@ TEST_F(Props, APushedPropHoldsOffTheEndUntilItLands) {
   EXPECT_TRUE(gm().ReadyToEnd);
 }
 
+// A prop good for several pushes holds the end off for each of them and no more.
+TEST_F(Props, EachOfTheFirstCanBeShootedTimesPushesHoldsTheEnd) {
+  BootMission(1);
+  struct Case {
+    int times;
+    std::vector<bool> holds;  // push by push
+  } cases[] = {{0, {false, false}}, {1, {true, false, false}}, {2, {true, true, false}}, {3, {true, true, true, false}}};
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("CanBeShootedTimes " + std::to_string(c.times));
+    RigBShooted* p = Prop({x += 5, 5, 30});
+    p->CanBeShootedTimes = c.times;
+    for (size_t i = 0; i < c.holds.size(); ++i) {
+      gm().ReadyToEnd = true;
+      p->GetShooted();
+      EXPECT_EQ(p->hasBeShooted, static_cast<int>(i) + 1);
+      EXPECT_EQ(!gm().ReadyToEnd, c.holds[i]) << "push " << i + 1;
+    }
+  }
+}
+
 TEST_F(Props, AnEmptyClipLosesOnceThePushedPropHasLanded) {
   BootMission(1);
   RigBShooted* p = Prop({0, 2, 30});
@@ -103,6 +129,93 @@ TEST_F(Props, AFallingPropKillsWhomeverItLandsOn) {
   EXPECT_TRUE(target->ShouldBeKill);
   h.StepSeconds(1.1f);
   EXPECT_EQ(state(), GAMEPROCESSSTATE::GAMEWIN);
+}
+
+// A falling prop rarely meets one thing only: it hits the ground, one person,
+// bounces onto another, and back onto the first. Each person it meets dies once.
+TEST_F(Props, APropThatBouncesOntoASecondPersonKillsThemToo) {
+  BootMission(1);
+  PeopleAction* first = Person("First", Route("A", {{{0, 0, 30}, 100, 1}, {{0, 0, 31}}}));
+  PeopleAction* second = Person("Second", Route("B", {{{2, 0, 30}, 100, 1}, {{2, 0, 31}}}));
+  Group({first->gameObject(), second->gameObject()});
+  Steps(2);
+  RigBShooted* p = Prop({1, 3, 30});
+  p->GetShooted();
+  engine::Object* ground = h.world().CreateObject("Ground");
+  auto meet = [&](engine::Object* met) {
+    engine::Collision c;
+    c.other = met;
+    p->OnCollisionEnter(c);
+  };
+  meet(ground);
+  EXPECT_TRUE(gm().ReadyToEnd) << "the ground ends the hold";
+  meet(first->gameObject());
+  EXPECT_TRUE(first->IsDead());
+  EXPECT_FALSE(gm().ReadyToEnd) << "held until the death is judged";
+  h.StepSeconds(0.5f);
+  meet(second->gameObject());
+  meet(first->gameObject());
+  EXPECT_TRUE(second->IsDead());
+  h.StepSeconds(1.1f);
+  EXPECT_EQ(state(), GAMEPROCESSSTATE::GAMEWIN) << "both targets, each judged once";
+  EXPECT_TRUE(gm().ReadyToEnd);
+  h.StepSeconds(1.0f);
+  EXPECT_EQ(state(), GAMEPROCESSSTATE::GAMEWIN);
+}
+
+// The last round of the clip knocks a prop down onto the last target. However
+// long the fall, the kill wins: the empty clip never turns it into a loss, neither
+// at the end of the shot (1.4 s) nor once the prop has landed.
+class LastRoundProp : public Props {
+ protected:
+  // Fires the last round at a prop `height` above the target and plays on for 6 s;
+  // the seconds from the shot to the landing.
+  double DropOntoTheLastTarget(float height) {
+    BootMission(1);
+    PeopleAction* target = Person("Target", Route("Stand", {{{0, 0, 30}, 100, 1}, {{0, 0, 31}}}));
+    target->ScareGun = false;
+    Group({target->gameObject()});
+    gm().GAMINGFSM->ChangeState(GAMEPROCESSSTATE::GAMING);
+    gm().SetAmmoRemain(1);
+    RigBShooted* prop = Prop({0, height, 30});
+    Shooter* shooter = Shooter::OfMainCamera();
+    shooter->transform().SetPosition({0, height, 0});
+    shooter->transform().LookAt({0, height, 30});
+    const double shot = Now();
+    shooter->operatestate->ChangeState(OPERATESTATE::SHOING);
+    EXPECT_EQ(prop->hasBeShooted, 1) << "the shot pushed the prop";
+    double landed = -1;
+    while (Now() - shot < 6) {
+      Steps();
+      if (landed < 0 && target->IsDead()) landed = Now() - shot;
+      lostOnTheWay = lostOnTheWay || state() == GAMEPROCESSSTATE::GAMEOVER;
+    }
+    EXPECT_GE(landed, 0) << "the prop never fell on the target";
+    return landed;
+  }
+  void ExpectTheWinStands() {
+    EXPECT_EQ(state(), GAMEPROCESSSTATE::GAMEWIN);
+    EXPECT_FALSE(lostOnTheWay) << "lost first, cause " << static_cast<int>(gm().loseCause);
+    EXPECT_EQ(gm().AmmoRemain(), 0);
+    h.Step();
+    EXPECT_FALSE(h.world().Find("Canvas")->FindChild("LoseMenu")->activeSelf());
+    EXPECT_TRUE(h.world().Find("Canvas")->FindChild("WinMenu")->activeSelf());
+  }
+  bool lostOnTheWay = false;
+};
+
+TEST_F(LastRoundProp, LandingDuringTheShotWins) {
+  const double landed = DropOntoTheLastTarget(6);
+  EXPECT_GT(landed, 0.4) << "judged after the shot has ended";
+  EXPECT_LT(landed, 1.4);
+  ExpectTheWinStands();
+}
+
+TEST_F(LastRoundProp, LandingAfterTheShotWins) {
+  const double landed = DropOntoTheLastTarget(22);
+  EXPECT_GT(landed, 1.4);
+  EXPECT_LT(landed, 3);
+  ExpectTheWinStands();
 }
 
 TEST_F(Props, APropFallingOnSomeoneWhoMayNotBeKilledLoses) {
@@ -131,6 +244,26 @@ TEST_F(Props, TheTestMoverPassesItsDestinationAndGoesOn) {
   h.Step(15);
   EXPECT_GE(h.CountLogged("reach"), 1);
   EXPECT_GT(o->transform().position().z, 1.2f);
+}
+
+// The step is worked out toward the destination but taken along the mover's own
+// axes: a mover turned a quarter round heads off sideways.
+TEST_F(Props, TheTestMoverStepsAlongItsOwnAxes) {
+  Boot();
+  engine::Object* goal = h.world().CreateObject("Goal");
+  goal->transform().SetPosition({0, 0, 5});
+  engine::Object* o = h.world().CreateObject("Mover");
+  o->transform().SetRotation(engine::QuatFromEuler({0, 90, 0}));
+  auto* m = o->AddComponent<Tranmove>();
+  m->destination = goal;
+  h.Step();
+  ASSERT_LT(glm::distance(m->dir, engine::Vec3(0, 0, 0.1f)), 1e-6f);
+  const engine::Vec3 each = o->transform().TransformDirection(m->dir);
+  ASSERT_GT(glm::distance(each, m->dir), 0.1f) << "the mover's axes differ from the world's";
+  const engine::Vec3 from = o->transform().position();
+  h.Step(10);
+  EXPECT_LT(glm::distance(o->transform().position(), from + 10.0f * each), 1e-4f);
+  EXPECT_EQ(h.CountLogged("reach"), 0) << "it never comes near the destination";
 }
 
 }  // namespace

@@ -266,6 +266,29 @@ TEST_F(Cars, WheelsTurnTenDegreesAStepWhileDrivingAndTheCarSwingsRoundInAFifthOf
   EXPECT_NEAR(glm::dot(car->transform().forward(), engine::Vec3(1, 0, 0)), 1, 1e-3f);
 }
 
+// A wheel turns about its own axle whichever way the car faces and however the
+// wheel itself is mounted (a right-hand wheel is often turned half round).
+TEST_F(Cars, WheelsRollAboutTheirOwnAxle) {
+  engine::Object* r = Route("R", {{{0, 0, 0}, 0, 1}, {{10, 0, 10}, 0, 1}});
+  CarAction* car = Car(r, false);
+  engine::Transform& mirrored = car->gameObject()->GetChild(1)->transform();
+  mirrored.SetLocalRotation(engine::QuatFromEuler({0, 180, 0}));
+  ASSERT_TRUE(h.StepUntil([&] { return car->GetStatus() == MS::MOVING; }, 1, dt()));
+  Steps(20);  // the swing round is over
+  ASSERT_GT(std::abs(glm::dot(car->transform().forward(), engine::Vec3(1, 0, 1) / std::sqrt(2.0f))), 0.99f)
+      << "the car drives diagonally, so its axes are not the world's";
+  for (int i : {0, 1}) {
+    SCOPED_TRACE(i);
+    engine::Transform& wheel = car->gameObject()->GetChild(i)->transform();
+    const engine::Quat before = wheel.localRotation();
+    Steps(2);
+    const engine::Quat turn = glm::inverse(before) * wheel.localRotation();  // in the wheel's own frame
+    const engine::Vec3 axis = glm::normalize(engine::Vec3(turn.x, turn.y, turn.z));
+    EXPECT_GT(std::abs(axis.x), 0.9999f) << "axis " << axis.x << " " << axis.y << " " << axis.z;
+    EXPECT_NEAR(glm::degrees(2 * std::acos(std::min(1.0f, std::abs(turn.w)))), 20, 0.01f);
+  }
+}
+
 TEST_F(Cars, AFrightenedCarStandsStillWheelsAndAll) {
   engine::Object* r = Route("R", {{{0, 0, 0}, 0, 1}, {{10, 0, 0}, 0, 1}});
   CarAction* car = Car(r, false);

@@ -1,6 +1,7 @@
 // The aiming state: the zoom-in glide toward the touch, steering inside the
 // limits, the depth slope, and the aiming menu.
 #include <cmath>
+#include <string>
 
 #include "sniper_fixture.h"
 
@@ -105,6 +106,99 @@ TEST_F(Aiming, TheAimingMenuIsNotAskedForAfterTheMissionEnded) {
     shooter().ResetOperateState();
     h.Step(2);
   }
+}
+
+// The scope counts as risen once the camera is within 0.2 of the glide's end,
+// not before. The glide is stopped and the camera put at a set distance (across
+// the view, so the sway's vertical nudge barely adds to it).
+TEST_F(Aiming, TheScopeHasRisenWithinAFifthOfAUnit) {
+  BootRange();
+  struct Case {
+    float off;
+    bool risen;
+  } cases[] = {{0.5f, false}, {0.21f, false}, {0.19f, true}, {0.05f, true}};
+  for (const Case& c : cases) {
+    Touch(TouchEvent::Down, W() / 2, H() / 2);
+    ASSERT_EQ(op(), OPERATESTATE::AMING);
+    ASSERT_FALSE(fsm().IsAimingOver());
+    h.engine().tweens().Kill(*cam().gameObject());
+    cam().SetPosition(aim().camAfterScale_delta + cam().right() * c.off);
+    h.Step();
+    EXPECT_EQ(fsm().IsAimingOver(), c.risen) << c.off << " off";
+    Touch(TouchEvent::Up, W() / 2, H() / 6 - 10);  // an abort or a cancel
+    ASSERT_EQ(op(), OPERATESTATE::IDLE);
+    h.StepSeconds(1.1f);
+  }
+}
+
+// While the scope is up the view bobs: every frame nudges it 0.03 * cos(2t) up,
+// the same nudge whatever the frame time (so a faster frame rate sways more).
+TEST_F(Aiming, TheSwayNudgesTheViewEveryFrameByTheSameAmount) {
+  BootRange();
+  for (float dt : {1.0f / 60, 1.0f / 30, 1.0f / 15}) {
+    SCOPED_TRACE("dt " + std::to_string(dt));
+    AimAt(W() / 2, H() / 2);
+    h.StepSeconds(0.5f, dt);  // the glide is over; the finger rests
+    int strong = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+      const float y = cam().position().y;
+      h.Step(1, dt);
+      const float want = 0.03f * std::cos(2 * static_cast<float>(h.engine().time().time));
+      EXPECT_NEAR(cam().position().y - y, want, 0.0025f) << "frame " << frame;
+      strong += std::fabs(want) > 0.015f;
+    }
+    EXPECT_GT(strong, 5) << "the nudge was too small to tell";
+    Touch(TouchEvent::Up, W() / 2, H() / 6 - 10);
+    h.StepSeconds(1.1f);
+  }
+}
+
+// The play menu comes back when an aim ends without a shot; a shot keeps the
+// aiming menu up through the hold, and only then brings play back.
+TEST_F(Aiming, TheAimingMenuStaysThroughTheShotAndGoesWhenItEnds) {
+  BootRange();
+  AimAt(W() / 2, H() / 2);
+  h.Step();
+  ASSERT_TRUE(Visible("AimingMenu"));
+  Touch(TouchEvent::Up, W() / 2, H() / 2);
+  ASSERT_EQ(op(), OPERATESTATE::SHOING);
+  for (float t : {0.05f, 0.5f, 1.2f}) {
+    h.StepSeconds(t - static_cast<float>(shot().CountAfterShoot));
+    EXPECT_TRUE(Visible("AimingMenu")) << t << " s into the shot";
+    EXPECT_FALSE(Visible("GamingMenu")) << t << " s into the shot";
+  }
+  ASSERT_TRUE(h.StepUntil([&] { return op() == OPERATESTATE::IDLE; }, 1));
+  h.Step();
+  EXPECT_TRUE(Visible("GamingMenu"));
+  EXPECT_FALSE(Visible("AimingMenu"));
+}
+
+// Idle brings the camera home in a second from wherever the aim left it: after a
+// cancel in the bottom sixth, after an abort during the glide, and after a drag.
+TEST_F(Aiming, IdleGlidesTheCameraHomeAfterACancelOrAnAbort) {
+  BootRange();
+  const engine::Vec3 rest = fsm().CameraOriPos;
+  struct Case {
+    const char* how;
+    float holdSeconds, dragX;
+  } cases[] = {{"cancel", 0.5f, 0}, {"cancel after a drag", 0.5f, 300}, {"abort", 0.15f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Touch(TouchEvent::Down, W() / 2, H() / 2 + 200);
+    h.StepSeconds(c.holdSeconds);
+    if (c.dragX != 0) Touch(TouchEvent::Move, W() / 2 + c.dragX, H() / 2 + 200);
+    const float away = glm::distance(cam().localPosition(), rest);
+    ASSERT_GT(away, 3) << "the aim moved the camera";
+    Touch(TouchEvent::Up, W() / 2, H() / 6 - 10);
+    ASSERT_EQ(op(), OPERATESTATE::IDLE);
+    h.StepSeconds(0.5f);
+    const float half = glm::distance(cam().localPosition(), rest);
+    EXPECT_LT(half, away) << "on its way";
+    EXPECT_GT(half, 1e-3f) << "a glide, not a jump";
+    h.StepSeconds(0.55f);
+    EXPECT_LT(glm::distance(cam().localPosition(), rest), 1e-3f) << "home after a second";
+  }
+  EXPECT_EQ(gm().AmmoRemain(), 3);
 }
 
 class LandscapeAiming : public SniperTest {

@@ -90,7 +90,7 @@ TEST_F(CameraRig, TheCancelAreaRaisesTheFlagWhileTheFingerIsOnIt) {
   BootRange();
   engine::Object* area = h.world().Find("Canvas")->Find("AimingMenu/CancelArea");
   ASSERT_NE(area, nullptr);
-  if (!area->GetComponent<CancelAimBt>()) area->AddComponent<CancelAimBt>();
+  ASSERT_NE(area->GetComponent<CancelAimBt>(), nullptr) << "the scene's own cancel area";
   AimAt(W() / 2, H() / 2);
   h.Step();
   EXPECT_FALSE(gm().PrepareToCancel);

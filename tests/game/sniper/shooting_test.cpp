@@ -1,9 +1,11 @@
 // The shot: who is frightened and hit, the impact, the recoil and hold, the end
 // of the shot and the round it uses.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/fx/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "game/actors/obj_b_shooted.h"
@@ -88,6 +90,46 @@ TEST_F(Shooting, AnythingElseGetsSparksFacingTheCamera) {
   EXPECT_GT(glm::dot(sparks.forward(), glm::normalize(shot().afterShootCamPos - sparks.position())), 0.999f);
 }
 
+// What was hit decides the effect: blood and a burst on a person; sparks facing
+// the camera on a prop and on plain scenery alike (a wall that takes no hit
+// still shows where the round went). Each effect is played, not only moved.
+TEST_F(Shooting, TheImpactEffectPlaysAtTheHitForPeopleAndEverythingElse) {
+  BootStartScene();
+  struct Case {
+    const char* what;
+    bool person, prop;
+    float at;  // a new spot each time, so a stale effect shows
+  } cases[] = {{"person", true, false, 20}, {"prop", false, true, 25}, {"bare wall", false, false, 30}};
+  engine::Object* set = h.world().Find("ParticalSet");
+  auto fx = [&](const char* name) { return set->FindChild(name)->GetComponent<engine::ParticleSystem>(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"XueYe", "Boom", "QiangHuo"}) fx(name)->Stop(true);
+    const engine::Vec3 sparksWere = Effect("QiangHuo");
+    engine::Object* hitThing = Box("Thing", c.at);
+    if (c.person) hitThing->AddComponent<Person>();
+    if (c.prop) hitThing->AddComponent<Prop>();
+    h.Step();
+    Fire();
+    const engine::Vec3 hit = shot().afterShootCamPos + engine::Vec3(0, 0, c.at);
+    EXPECT_EQ(fx("XueYe")->isPlaying(), c.person);
+    EXPECT_EQ(fx("Boom")->isPlaying(), c.person);
+    EXPECT_EQ(fx("QiangHuo")->isPlaying(), !c.person);
+    if (c.person) {
+      EXPECT_LT(glm::distance(Effect("XueYe"), hit), 1e-3f);
+      EXPECT_LT(glm::distance(Effect("Boom"), hit + engine::Vec3(0, 1, 0)), 1e-3f);
+      EXPECT_EQ(Effect("QiangHuo"), sparksWere);
+    } else {
+      engine::Transform& sparks = set->FindChild("QiangHuo")->transform();
+      EXPECT_LT(glm::distance(sparks.position(), hit), 1e-3f);
+      EXPECT_GT(glm::dot(sparks.forward(), glm::normalize(shot().afterShootCamPos - sparks.position())), 0.999f);
+    }
+    shooter().ResetOperateState();
+    h.world().DestroyImmediate(hitThing);
+    h.StepSeconds(1.1f);  // the camera is home again
+  }
+}
+
 TEST_F(Shooting, TheRayReachesAHundredUnits) {
   BootStartScene();
   struct Case {
@@ -141,6 +183,33 @@ TEST_F(Shooting, RecoilIsOneHalfSineThenTheViewHoldsThenTheCameraGoesHome) {
   EXPECT_GT(glm::distance(cam().localPosition(), fsm().CameraOriPos), 1.0f);
   h.StepSeconds(0.55f);
   EXPECT_LT(glm::distance(cam().localPosition(), fsm().CameraOriPos), 1e-3f);
+}
+
+// The last recoil frame leaves the camera a little above the shot position; the
+// glide home must start from the shot position itself, so the whole way home lies
+// on the line from there to the rest position.
+TEST_F(Shooting, TheGlideHomeStartsAtTheShotPositionNotWhereTheRecoilLeftIt) {
+  BootRange();
+  AimAt(W() / 2, H() / 2);
+  h.StepSeconds(0.3f);
+  Touch(TouchEvent::Up, W() / 2, H() / 2);
+  ASSERT_EQ(op(), OPERATESTATE::SHOING);
+  const engine::Vec3 at = shot().afterShootCamPos;
+  const engine::Vec3 rest = fsm().CameraOriPos;
+  ASSERT_TRUE(h.StepUntil([&] { return shot().CountAfterShoot > ShootingState::kRecoilSeconds; }, 1));
+  ASSERT_GT(glm::distance(cam().localPosition(), at), 0.1f) << "the recoil's last frame is off the shot position";
+  ASSERT_TRUE(h.StepUntil([&] { return op() == OPERATESTATE::IDLE; }, 1.5f));
+  auto offTheLine = [&](const engine::Vec3& p) {
+    const engine::Vec3 way = rest - at;
+    const float along = std::clamp(glm::dot(p - at, way) / glm::dot(way, way), 0.0f, 1.0f);
+    return glm::distance(p, at + along * way);
+  };
+  for (int frame = 0; frame < 30; ++frame) {
+    EXPECT_LT(offTheLine(cam().localPosition()), 1e-3f) << "frame " << frame << " of the glide";
+    h.Step();
+  }
+  h.StepSeconds(1);
+  EXPECT_LT(glm::distance(cam().localPosition(), rest), 1e-3f);
 }
 
 TEST_F(Shooting, WithHalfSecondFramesTheRecoilIsSkippedAndTheShotEndsInTheThirdFrame) {

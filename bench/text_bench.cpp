@@ -11,7 +11,7 @@ using namespace engine::text;
 Font& SharedFont() {
   static Font font = [] {
     Font f;
-    f.Load(DefaultFontOptions());
+    (void)f.Load(DefaultFontOptions());
     return f;
   }();
   return font;

@@ -284,8 +284,8 @@ int main(int argc, char** argv) {
   engine::text::Font font;
   engine::text::FontOptions fo = engine::text::DefaultFontOptions();
   fo.prebakeSizes = {};
-  if (!font.Load(fo, &error)) {
-    std::fprintf(stderr, "render-demo: %s\n", error.c_str());
+  if (auto loaded = font.Load(fo); !loaded) {
+    std::fprintf(stderr, "render-demo: %s\n", loaded.error().message.c_str());
     return 1;
   }
   renderer->SetFont(&font);

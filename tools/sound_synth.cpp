@@ -865,12 +865,12 @@ void PrintLevels(const Sound& s, const Buffer& x, std::size_t bytes) {
 // differ by version, so the check is the same length, a signal-to-noise ratio of
 // at least 6 dB and a loudness within 1.5 dB in every tenth of a second.
 bool OggMatches(const std::vector<std::uint8_t>& have, const Buffer& want, const std::string& name, std::string& why) {
-  std::string err;
-  auto clip = engine::DecodeAudioClip(have, name, kRate, &err);
-  if (!clip || clip->channels != 1) {
-    why = clip ? "not mono" : err;
+  auto decoded = engine::DecodeAudioClip(have, name, kRate);
+  if (!decoded || (*decoded)->channels != 1) {
+    why = decoded ? "not mono" : decoded.error().message;
     return false;
   }
+  const auto& clip = *decoded;
   const std::vector<float>& got = clip->samples;
   if (got.size() != want.size()) {
     why = "length " + std::to_string(got.size()) + " samples, expected " + std::to_string(want.size());

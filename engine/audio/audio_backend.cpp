@@ -59,7 +59,10 @@ class AsideBackend final : public AudioBackend {
     eventsUp_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     opening_ = std::async(std::launch::async, [this] {
       Opened o;
-      o.backend = MakeDeviceAudioBackend(mixer_, &o.error);
+      if (auto device = MakeDeviceAudioBackend(mixer_))
+        o.backend = std::move(device).value();
+      else
+        o.error = device.error().message;
       return o;
     });
   }
@@ -105,11 +108,8 @@ class AsideBackend final : public AudioBackend {
 
 std::unique_ptr<AudioBackend> MakeNullAudioBackend(AudioMixer& mixer) { return std::make_unique<NullBackend>(mixer); }
 
-std::unique_ptr<AudioBackend> MakeDeviceAudioBackend(AudioMixer& mixer, std::string* error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    if (error) *error = std::string("SDL audio: ") + SDL_GetError();
-    return nullptr;
-  }
+Result<std::unique_ptr<AudioBackend>> MakeDeviceAudioBackend(AudioMixer& mixer) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return MakeError(Errc::CannotOpen, std::string("SDL audio: ") + SDL_GetError());
   SDL_AudioSpec want{};
   want.freq = mixer.SampleRate();
   want.format = AUDIO_F32SYS;
@@ -121,20 +121,20 @@ std::unique_ptr<AudioBackend> MakeDeviceAudioBackend(AudioMixer& mixer, std::str
   // No changes allowed: SDL converts to whatever the hardware wants.
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) {
-    if (error) *error = std::string("audio device: ") + SDL_GetError();
+    std::string why = std::string("audio device: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return MakeError(Errc::CannotOpen, why);
   }
-  auto backend = std::make_unique<DeviceBackend>(mixer, device);
+  std::unique_ptr<AudioBackend> backend = std::make_unique<DeviceBackend>(mixer, device);
   SDL_PauseAudioDevice(device, 0);
   return backend;
 }
 
 std::unique_ptr<AudioBackend> OpenAudioBackend(AudioMixer& mixer, bool wantDevice) {
   if (wantDevice) {
-    std::string error;
-    if (auto device = MakeDeviceAudioBackend(mixer, &error)) return device;
-    LogWarning("No audio output (" + error + "); sound is off for this run.");
+    auto device = MakeDeviceAudioBackend(mixer);
+    if (device) return std::move(device).value();
+    LogWarning("No audio output (" + device.error().message + "); sound is off for this run.");
   }
   return MakeNullAudioBackend(mixer);
 }

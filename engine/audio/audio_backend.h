@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/base/result.h"
 
 namespace engine {
 
@@ -27,8 +28,8 @@ class AudioBackend {
 };
 
 std::unique_ptr<AudioBackend> MakeNullAudioBackend(AudioMixer& mixer);
-// Null, with the reason in `error`, when SDL has no audio or the device does not open.
-std::unique_ptr<AudioBackend> MakeDeviceAudioBackend(AudioMixer& mixer, std::string* error = nullptr);
+// Fails with the reason when SDL has no audio or the device does not open.
+Result<std::unique_ptr<AudioBackend>> MakeDeviceAudioBackend(AudioMixer& mixer);
 std::unique_ptr<AudioBackend> OpenAudioBackend(AudioMixer& mixer, bool wantDevice);
 std::unique_ptr<AudioBackend> OpenAudioBackendAside(AudioMixer& mixer);
 

@@ -207,8 +207,10 @@ std::shared_ptr<const AudioClip> ResampleAudioClip(const AudioClip& clip, int sa
   return out;
 }
 
-std::shared_ptr<const AudioClip> DecodeAudioClip(std::span<const std::uint8_t> bytes, std::string_view fileName,
-                                                 int sampleRate, std::string* error) {
+Result<std::shared_ptr<const AudioClip>> DecodeAudioClip(std::span<const std::uint8_t> bytes,
+                                                         std::string_view fileName, int sampleRate) {
+  std::string why;
+  std::string* error = &why;
   AudioClip clip;
   clip.name = StemOf(fileName);
   bool ok;
@@ -218,35 +220,51 @@ std::shared_ptr<const AudioClip> DecodeAudioClip(std::span<const std::uint8_t> b
     ok = DecodeOgg(bytes, fileName, clip, error);
   else
     ok = Fail(error, fileName, bytes.empty() ? "file is empty" : "not a WAV or Ogg Vorbis file");
-  if (!ok) return nullptr;
-  if (clip.sampleRate == sampleRate || sampleRate <= 0) return std::make_shared<AudioClip>(std::move(clip));
+  if (!ok) return MakeError(Errc::Invalid, why);
+  if (clip.sampleRate == sampleRate || sampleRate <= 0)
+    return std::shared_ptr<const AudioClip>(std::make_shared<AudioClip>(std::move(clip)));
   auto converted = ResampleAudioClip(clip, sampleRate);
-  if (!converted) Fail(error, fileName, "clip is too long at " + std::to_string(sampleRate) + " Hz");
+  if (!converted) {
+    Fail(error, fileName, "clip is too long at " + std::to_string(sampleRate) + " Hz");
+    return MakeError(Errc::TooLarge, why);
+  }
   return converted;
 }
 
-bool ProbeAudioClip(std::span<const std::uint8_t> bytes, std::string_view fileName, std::string* error) {
+Result<void> ProbeAudioClip(std::span<const std::uint8_t> bytes, std::string_view fileName) {
   AudioClip clip;
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return DecodeWav(bytes, fileName, clip, error, true);
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeOgg(bytes, fileName, clip, error, true);
-  return Fail(error, fileName, bytes.empty() ? "file is empty" : "not a WAV or Ogg Vorbis file");
+  std::string why;
+  bool ok;
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
+    ok = DecodeWav(bytes, fileName, clip, &why, true);
+  else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
+    ok = DecodeOgg(bytes, fileName, clip, &why, true);
+  else
+    ok = Fail(&why, fileName, bytes.empty() ? "file is empty" : "not a WAV or Ogg Vorbis file");
+  if (!ok) return MakeError(Errc::Invalid, why);
+  return {};
 }
 
-bool ProbeAudioClipFile(const std::string& path, std::string* error) {
-  auto bytes = ReadRegularFile(path, kMaxClipFileSize);
-  if (!bytes) return Fail(error, path, bytes.code() == Errc::NotFound ? "cannot be opened" : bytes.error().message);
-  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes->data());
-  return ProbeAudioClip(std::span<const std::uint8_t>(p, bytes->size()), path, error);
-}
-
-std::shared_ptr<const AudioClip> LoadAudioClip(const std::string& path, int sampleRate, std::string* error) {
+Result<void> ProbeAudioClipFile(const std::string& path) {
   auto bytes = ReadRegularFile(path, kMaxClipFileSize);
   if (!bytes) {
-    Fail(error, path, bytes.code() == Errc::NotFound ? "cannot be opened" : bytes.error().message);
-    return nullptr;
+    std::string why;
+    Fail(&why, path, bytes.code() == Errc::NotFound ? "cannot be opened" : bytes.error().message);
+    return MakeError(bytes.code(), why);
   }
   const auto* p = reinterpret_cast<const std::uint8_t*>(bytes->data());
-  return DecodeAudioClip(std::span<const std::uint8_t>(p, bytes->size()), path, sampleRate, error);
+  return ProbeAudioClip(std::span<const std::uint8_t>(p, bytes->size()), path);
+}
+
+Result<std::shared_ptr<const AudioClip>> LoadAudioClip(const std::string& path, int sampleRate) {
+  auto bytes = ReadRegularFile(path, kMaxClipFileSize);
+  if (!bytes) {
+    std::string why;
+    Fail(&why, path, bytes.code() == Errc::NotFound ? "cannot be opened" : bytes.error().message);
+    return MakeError(bytes.code(), why);
+  }
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes->data());
+  return DecodeAudioClip(std::span<const std::uint8_t>(p, bytes->size()), path, sampleRate);
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/result.h"
+
 namespace engine {
 
 // Caps on what one clip may cost, decoded or converted: the game's longest sound is
@@ -36,17 +38,16 @@ struct AudioClip {
 };
 
 // `fileName` names the clip and the errors. `sampleRate` is the rate to convert to.
-std::shared_ptr<const AudioClip> DecodeAudioClip(std::span<const std::uint8_t> bytes,
-                                                 std::string_view fileName, int sampleRate,
-                                                 std::string* error = nullptr);
-std::shared_ptr<const AudioClip> LoadAudioClip(const std::string& path, int sampleRate,
-                                               std::string* error = nullptr);
+// The error's message starts with the file's name.
+Result<std::shared_ptr<const AudioClip>> DecodeAudioClip(std::span<const std::uint8_t> bytes,
+                                                         std::string_view fileName, int sampleRate);
+Result<std::shared_ptr<const AudioClip>> LoadAudioClip(const std::string& path, int sampleRate);
 
 // Whether the bytes are a clip DecodeAudioClip takes, from the headers alone
 // (WAV chunks, Ogg Vorbis header packets): nothing is decoded. Damage past the
 // headers shows only when decoding.
-bool ProbeAudioClip(std::span<const std::uint8_t> bytes, std::string_view fileName, std::string* error = nullptr);
-bool ProbeAudioClipFile(const std::string& path, std::string* error = nullptr);
+Result<void> ProbeAudioClip(std::span<const std::uint8_t> bytes, std::string_view fileName);
+Result<void> ProbeAudioClipFile(const std::string& path);
 
 // The same sound at another rate (linear interpolation); nullptr when the result
 // would exceed kMaxClipSamples.

@@ -53,9 +53,11 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& name) 
   if (path.empty()) {
     ReportMissing(name);
   } else {
-    std::string error;
-    clip = LoadAudioClip(path, mixer_.SampleRate(), &error);
-    if (!clip) LogError("Audio clip '" + name + "' does not load: " + error);
+    auto loaded = LoadAudioClip(path, mixer_.SampleRate());
+    if (loaded)
+      clip = *loaded;
+    else
+      LogError("Audio clip '" + name + "' does not load: " + loaded.error().message);
   }
   clips_.emplace(name, clip);
   return clip;
@@ -64,13 +66,12 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& name) 
 bool AudioSystem::ProbeClip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second != nullptr;
   const std::string path = ClipPath(name);
-  std::string error;
   if (path.empty()) {
     ReportMissing(name);
-  } else if (ProbeAudioClipFile(path, &error)) {
+  } else if (auto probed = ProbeAudioClipFile(path)) {
     return true;
   } else {
-    LogError("Audio clip '" + name + "' does not load: " + error);
+    LogError("Audio clip '" + name + "' does not load: " + probed.error().message);
   }
   clips_.emplace(name, nullptr);  // asked again, it stays nullptr without another line
   return false;

@@ -67,10 +67,11 @@ std::string DefaultDataDir() {
   return base + "/sniperforge";
 }
 
-bool EnsureDir(const std::string& dir) {
+Result<void> EnsureDir(const std::string& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  return std::filesystem::is_directory(dir, ec);
+  if (std::filesystem::is_directory(dir, ec)) return {};
+  return MakeError(Errc::Failed, "cannot create the folder " + dir + (ec ? ": " + ec.message() : ""));
 }
 
 std::string DefaultAssetsDir() {
@@ -130,12 +131,6 @@ Result<std::string> ReadRegularFile(const std::string& path, std::size_t maxByte
   }
   ::close(fd);
   return out;
-}
-
-std::optional<std::string> ReadTextFile(const std::string& path) {
-  auto r = ReadRegularFile(path);
-  if (!r) return std::nullopt;
-  return std::move(r).value();
 }
 
 Result<void> WriteFileAtomic(const std::string& path, std::string_view bytes) {
@@ -246,10 +241,15 @@ Result<DataDirLock> DataDirLock::Acquire(const std::string& dir) {
   return DataDirLock(fd);
 }
 
-std::optional<std::string> LoadTextResource(const std::string& assetsDir, const std::string& name) {
-  for (const char* ext : {".json", ".txt", ""})
-    if (auto t = ReadTextFile(assetsDir + "/resources/" + name + ext)) return t;
-  return std::nullopt;
+Result<std::string> LoadTextResource(const std::string& assetsDir, const std::string& name) {
+  std::optional<Error> first;
+  for (const char* ext : {".json", ".txt", ""}) {
+    auto t = ReadRegularFile(assetsDir + "/resources/" + name + ext);
+    if (t) return t;
+    if (!first && t.code() != Errc::NotFound) first = t.error();
+  }
+  if (first) return *first;
+  return MakeError(Errc::NotFound, "resource " + name + ": not in " + assetsDir + "/resources");
 }
 
 }  // namespace engine

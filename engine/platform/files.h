@@ -32,7 +32,7 @@ namespace engine {
 
 // $XDG_DATA_HOME/sniperforge, else ~/.local/share/sniperforge. Created on demand.
 std::string DefaultDataDir();
-bool EnsureDir(const std::string& dir);
+Result<void> EnsureDir(const std::string& dir);
 // SF_ASSETS, else the source tree's assets folder, else ./assets beside the binary.
 std::string DefaultAssetsDir();
 
@@ -40,8 +40,6 @@ std::string DefaultAssetsDir();
 inline constexpr std::size_t kMaxTextFileSize = 16u << 20;
 
 Result<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes = kMaxTextFileSize);
-// ReadRegularFile without the reason: nullopt when it fails for any reason.
-std::optional<std::string> ReadTextFile(const std::string& path);
 
 Result<void> WriteFileAtomic(const std::string& path, std::string_view bytes);
 Result<std::string> MoveAside(const std::string& path, std::string_view tag);
@@ -68,7 +66,7 @@ class DataDirLock {
 };
 
 // Packaged text resources, by name without extension: assets/resources/NAME.json
-// (or .txt). Empty when missing.
-std::optional<std::string> LoadTextResource(const std::string& assetsDir, const std::string& name);
+// (or .txt, or no extension), the first that reads. NotFound when none exists.
+Result<std::string> LoadTextResource(const std::string& assetsDir, const std::string& name);
 
 }  // namespace engine

@@ -218,15 +218,12 @@ Font::~Font() = default;
 Font::Font(Font&&) noexcept = default;
 Font& Font::operator=(Font&&) noexcept = default;
 
-bool Font::Load(const FontOptions& options, std::string* error) {
+Result<void> Font::Load(const FontOptions& options) {
   auto next = std::make_unique<Impl>();
   next->options = options;
   next->options.maxAtlasSize = std::max({options.maxAtlasSize, options.atlasWidth, options.atlasHeight, 64});
   Face primary;
-  if (!OpenFace(options.path, primary)) {
-    if (error) *error = "cannot load font " + options.path;
-    return false;
-  }
+  if (!OpenFace(options.path, primary)) return MakeError(Errc::CannotOpen, "cannot load font " + options.path);
   next->faces.push_back(std::move(primary));
   for (const auto& path : options.fallbacks) {
     Face f;
@@ -245,7 +242,7 @@ bool Font::Load(const FontOptions& options, std::string* error) {
       GetGlyph(cp, static_cast<float>(px));
     }
   }
-  return true;
+  return {};
 }
 
 bool Font::Loaded() const { return impl_ && !impl_->faces.empty(); }

@@ -24,6 +24,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/base/result.h"
+
 namespace engine::text {
 
 inline constexpr const char* kDejaVuSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -71,7 +73,7 @@ class Font {
 
   // Replaces whatever was loaded. False (and `error` set, the font left as it
   // was) when the primary face cannot be read; fallbacks that fail are skipped.
-  bool Load(const FontOptions& options, std::string* error = nullptr);
+  Result<void> Load(const FontOptions& options);
   bool Loaded() const;
   int FaceCount() const;
 

@@ -15,9 +15,8 @@ text::Font& UiFont() {
   auto& f = Slot();
   if (!f) {
     f = std::make_shared<text::Font>();
-    std::string err;
     // Without a font labels still lay out, as blank quads, so layout and hits work.
-    if (!f->Load(text::DefaultFontOptions(), &err)) LogError("UI font: " + err);
+    if (auto loaded = f->Load(text::DefaultFontOptions()); !loaded) LogError("UI font: " + loaded.error().message);
   }
   return *f;
 }

@@ -198,7 +198,7 @@ std::string ServicesConfigPath(const std::string& assetsDir) { return assetsDir 
 
 bool LoadServicesConfig(const std::string& assetsDir, std::string& error) {
   const std::string path = ServicesConfigPath(assetsDir);
-  auto text = engine::ReadTextFile(path);
+  auto text = engine::ReadRegularFile(path);
   State& s = S();
   s.loaded.reset();
   s.valid = false;

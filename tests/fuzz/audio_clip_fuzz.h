@@ -22,13 +22,12 @@ inline void CheckClip(const engine::AudioClip& c) {
 
 inline int DecodeClip(const std::uint8_t* data, std::size_t size, const std::string& name) {
   std::span<const std::uint8_t> bytes(data, size);
-  std::string error;
   // As decoded, and converted to the mixer's rate.
   for (int rate : {0, 48000}) {
-    auto clip = engine::DecodeAudioClip(bytes, name, rate, &error);
+    auto clip = engine::DecodeAudioClip(bytes, name, rate);
     if (clip) {
-      CheckClip(*clip);
-    } else if (error.rfind(name + ": ", 0) != 0) {
+      CheckClip(**clip);
+    } else if (clip.error().message.rfind(name + ": ", 0) != 0) {
       std::abort();
     }
   }

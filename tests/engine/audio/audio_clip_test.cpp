@@ -51,9 +51,9 @@ TEST(AudioClip, DecodesWavEncodingsAndConvertsTheRate) {
     }
     const auto bytes = wavtest::Riff({wavtest::Fmt(c.format, c.channels, c.rate, c.bits),
                                       wavtest::Data(samples, c.bits, c.format == 3)});
-    std::string error;
-    auto clip = DecodeAudioClip(bytes, "sounds/tone.wav", 44100, &error);
-    ASSERT_TRUE(clip) << error;
+    auto loaded = DecodeAudioClip(bytes, "sounds/tone.wav", 44100);
+    ASSERT_TRUE(loaded) << loaded.error().message;
+    auto clip = *loaded;
     EXPECT_EQ(clip->name, "tone");
     EXPECT_EQ(clip->sampleRate, 44100);
     EXPECT_EQ(clip->channels, c.channels);
@@ -94,9 +94,9 @@ TEST(AudioClip, WavChunkLayouts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string error;
-    auto clip = DecodeAudioClip(c.bytes, "x.wav", 22050, &error);
-    ASSERT_TRUE(clip) << error;
+    auto loaded = DecodeAudioClip(c.bytes, "x.wav", 22050);
+    ASSERT_TRUE(loaded) << loaded.error().message;
+    auto clip = *loaded;
     EXPECT_EQ(clip->Frames(), c.frames);
     if (c.frames) {
       EXPECT_NEAR(clip->samples.back(), 0.5f, 1e-4f);
@@ -134,14 +134,15 @@ TEST(AudioClip, UndecodableFilesAreErrorsNamingTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string error;
-    EXPECT_FALSE(DecodeAudioClip(c.bytes, "sounds/bad.wav", 44100, &error));
+    auto bad = DecodeAudioClip(c.bytes, "sounds/bad.wav", 44100);
+    ASSERT_FALSE(bad);
+    const std::string& error = bad.error().message;
     EXPECT_NE(error.find("sounds/bad.wav"), std::string::npos) << error;
     EXPECT_NE(error.find(c.why), std::string::npos) << error;
     // The headers alone already tell: a sound table refuses it without decoding.
-    std::string probeError;
-    EXPECT_FALSE(ProbeAudioClip(c.bytes, "sounds/bad.wav", &probeError));
-    EXPECT_EQ(probeError, error);
+    auto probed = ProbeAudioClip(c.bytes, "sounds/bad.wav");
+    ASSERT_FALSE(probed);
+    EXPECT_EQ(probed.error().message, error);
   }
 }
 
@@ -163,15 +164,16 @@ std::vector<std::uint8_t> ReadFile(const fs::path& p) {
 TEST(AudioClip, LoadsFromFilesAndNamesMissingOnes) {
   TempDir dir;
   WriteFile(dir.path / "click.wav", wavtest::Wav(1, 22050, 16, wavtest::Sine(1000, 22050, 0.1)));
-  std::string error;
-  auto clip = LoadAudioClip((dir.path / "click.wav").string(), 22050, &error);
-  ASSERT_TRUE(clip) << error;
+  auto loaded = LoadAudioClip((dir.path / "click.wav").string(), 22050);
+  ASSERT_TRUE(loaded) << loaded.error().message;
+  auto clip = *loaded;
   EXPECT_EQ(clip->name, "click");
   EXPECT_EQ(clip->Frames(), 2205u);
 
   const std::string missing = (dir.path / "nothere.ogg").string();
-  EXPECT_FALSE(LoadAudioClip(missing, 22050, &error));
-  EXPECT_NE(error.find(missing), std::string::npos) << error;
+  auto gone = LoadAudioClip(missing, 22050);
+  ASSERT_FALSE(gone);
+  EXPECT_NE(gone.error().message.find(missing), std::string::npos) << gone.error().message;
 }
 
 // The Ogg fixture is encoded at test time by oggenc (vorbis-tools, installed by scripts/setup).
@@ -187,23 +189,27 @@ TEST(AudioClip, DecodesOggVorbisAndRejectsDamagedOgg) {
   const std::string cmd = "oggenc -Q -q 4 -o '" + (dir.path / "tone.ogg").string() + "' '" + (dir.path / "in.wav").string() + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
 
-  std::string error;
-  auto clip = LoadAudioClip((dir.path / "tone.ogg").string(), 22050, &error);
-  ASSERT_TRUE(clip) << error;
+  auto loaded = LoadAudioClip((dir.path / "tone.ogg").string(), 22050);
+  ASSERT_TRUE(loaded) << loaded.error().message;
+  auto clip = *loaded;
   EXPECT_EQ(clip->name, "tone");
   EXPECT_EQ(clip->channels, 2);
   EXPECT_EQ(clip->sampleRate, 22050);
   EXPECT_NEAR(clip->Length(), 1.0, 0.01);
   EXPECT_NEAR(ZeroCrossings(*clip, 0), 882, 10);
   EXPECT_NEAR(clip->samples[2 * 1000], -clip->samples[2 * 1000 + 1], 0.02f) << "channels kept apart";
-  EXPECT_TRUE(ProbeAudioClipFile((dir.path / "tone.ogg").string(), &error)) << error;
-  EXPECT_TRUE(ProbeAudioClipFile((dir.path / "in.wav").string(), &error)) << error;
+  for (const char* file : {"tone.ogg", "in.wav"}) {
+    auto probed = ProbeAudioClipFile((dir.path / file).string());
+    EXPECT_TRUE(probed) << probed.error().message;
+  }
 
   // Damage the stream headers: the identification and setup packets live in the first pages.
   auto bytes = ReadFile(dir.path / "tone.ogg");
   ASSERT_GT(bytes.size(), 200u);
   for (std::size_t i = 28; i < 200; ++i) bytes[i] ^= 0x5a;
-  EXPECT_FALSE(DecodeAudioClip(bytes, "music/damaged.ogg", 22050, &error));
+  auto damaged = DecodeAudioClip(bytes, "music/damaged.ogg", 22050);
+  ASSERT_FALSE(damaged);
+  const std::string& error = damaged.error().message;
   EXPECT_NE(error.find("music/damaged.ogg"), std::string::npos) << error;
   EXPECT_NE(error.find("damaged"), std::string::npos) << error;
   EXPECT_FALSE(ProbeAudioClip(bytes, "music/damaged.ogg"));

@@ -212,18 +212,18 @@ TEST(AudioBackend, NoDeviceFallsBackToNullWithOneLogLine) {
   EXPECT_FALSE(backend->IsDevice());
   EXPECT_EQ(lines, 1);
 
-  std::string error;
-  EXPECT_FALSE(MakeDeviceAudioBackend(m, &error));
-  EXPECT_FALSE(error.empty());
+  auto none = MakeDeviceAudioBackend(m);
+  ASSERT_FALSE(none);
+  EXPECT_FALSE(none.error().message.empty());
   EXPECT_FALSE(OpenAudioBackend(m, false)->IsDevice()) << "headless asks for no device";
 }
 
 TEST(AudioBackend, DeviceCallbackPullsFromTheMixer) {
   EnvVar driver("SDL_AUDIODRIVER", "dummy");  // SDL's silent driver, paced like a real one
   AudioMixer m(44100);
-  std::string error;
-  auto backend = MakeDeviceAudioBackend(m, &error);
-  if (!backend) GTEST_SKIP() << "SDL has no dummy audio driver: " << error;
+  auto opened = MakeDeviceAudioBackend(m);
+  if (!opened) GTEST_SKIP() << "SDL has no dummy audio driver: " << opened.error().message;
+  auto backend = std::move(opened).value();
   EXPECT_TRUE(backend->IsDevice());
   const SourceId s = m.CreateSource("s");
   m.SetClip(s, Constant("short", 0.1f, 10));

@@ -33,9 +33,9 @@ TEST(SoundAssets, EveryClipIs16BitMono22050AndAudible) {
     total += entry.file_size();
     const std::vector<std::uint8_t> bytes = Bytes(entry.path());
     if (ogg) {
-      std::string error;
-      auto clip = DecodeAudioClip(bytes, entry.path().string(), 22050, &error);
-      ASSERT_TRUE(clip) << error;
+      auto loaded = DecodeAudioClip(bytes, entry.path().string(), 22050);
+      ASSERT_TRUE(loaded) << loaded.error().message;
+      auto clip = *loaded;
       EXPECT_EQ(clip->channels, 1);
       EXPECT_GT(clip->Length(), 0.05);
       continue;
@@ -51,9 +51,9 @@ TEST(SoundAssets, EveryClipIs16BitMono22050AndAudible) {
     EXPECT_EQ(u16(34), 16) << "bits";
     EXPECT_EQ(u32(40), bytes.size() - 44) << "data size";
 
-    std::string error;
-    auto clip = DecodeAudioClip(bytes, entry.path().string(), 22050, &error);
-    ASSERT_TRUE(clip) << error;
+    auto loaded = DecodeAudioClip(bytes, entry.path().string(), 22050);
+    ASSERT_TRUE(loaded) << loaded.error().message;
+    auto clip = *loaded;
     EXPECT_EQ(clip->Frames(), (bytes.size() - 44) / 2);
     double peak = 0, sum = 0;
     for (float s : clip->samples) {
@@ -94,9 +94,9 @@ TEST(SoundAssets, ClipsCarryOnAPhoneSpeakerLoopLongAndEndFaded) {
     SCOPED_TRACE(c.name);
     fs::path path = dir / (std::string(c.name) + ".ogg");
     if (!fs::exists(path)) path = dir / (std::string(c.name) + ".wav");
-    std::string error;
-    auto clip = LoadAudioClip(path.string(), 22050, &error);
-    ASSERT_TRUE(clip) << error;
+    auto loaded = LoadAudioClip(path.string(), 22050);
+    ASSERT_TRUE(loaded) << loaded.error().message;
+    auto clip = *loaded;
     const sfx::Bands bands = sfx::BandEnergy(clip->samples, 22050);
     EXPECT_GE(bands.mid, 0.6) << "below 300 Hz " << bands.low << ", above 5 kHz " << bands.high;
     if (c.body) {

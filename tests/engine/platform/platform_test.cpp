@@ -89,7 +89,7 @@ TEST_F(PlatformTest, OneBadSettingsValueCostsOnlyItsKey) {
     // The mended file is written back: it reads without complaint next time.
     ASSERT_TRUE(s.Flush());
     std::vector<std::string> notes;
-    auto again = engine::Settings::Parse(*engine::ReadTextFile(SettingsPath()), "again", &notes);
+    auto again = engine::Settings::Parse(*engine::ReadRegularFile(SettingsPath()), "again", &notes);
     ASSERT_TRUE(again.ok()) << c.value;
     EXPECT_TRUE(notes.empty()) << c.value;
     EXPECT_EQ(*again, s.all()) << c.value;

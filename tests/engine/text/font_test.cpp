@@ -132,11 +132,11 @@ TEST(Font, AtlasGrowsThenFlushesAndSaysSo) {
 
 TEST(Font, LoadFailureNamesTheFileAndDefaultsCanBeOverridden) {
   Font font;
-  std::string error;
   FontOptions o = Options();
   o.path = "/nonexistent/missing.ttf";
-  EXPECT_FALSE(font.Load(o, &error));
-  EXPECT_NE(error.find("/nonexistent/missing.ttf"), std::string::npos);
+  auto loaded = font.Load(o);
+  ASSERT_FALSE(loaded);
+  EXPECT_NE(loaded.error().message.find("/nonexistent/missing.ttf"), std::string::npos);
   EXPECT_FALSE(font.Loaded());
 
   EXPECT_EQ(DefaultFontOptions().path, kDejaVuSansPath);

@@ -23,7 +23,7 @@ namespace {
 using nlohmann::json;
 
 json Shipped() {
-  auto text = engine::ReadTextFile(ServicesConfigPath(SF_SOURCE_DIR "/assets"));
+  auto text = engine::ReadRegularFile(ServicesConfigPath(SF_SOURCE_DIR "/assets"));
   return json::parse(text.value());
 }
 

@@ -15,6 +15,7 @@
 #include "app/boot.h"
 #include "app/clock_flag.h"
 #include "app/presenter.h"
+#include "app/safe_insets_flag.h"
 #include "app/script.h"
 #include "engine/input/input.h"
 #include "engine/platform/automation.h"
@@ -60,6 +61,7 @@ struct Options {
   double adLatency = -1;
   bool debugOverlays = false;
   std::string pictures;  // --autoplay-pictures
+  std::string safeInsets;  // --safe-insets T,R,B,L
 };
 
 class Runner : public LauncherRun {
@@ -123,12 +125,23 @@ class Runner : public LauncherRun {
       }
       engine::SetClockOverride(*t);
     }
+    std::optional<engine::SafeInsets> insets;
+    if (!opt_.safeInsets.empty() && !(insets = ParseSafeInsets(opt_.safeInsets))) {
+      std::cerr << "--safe-insets " << opt_.safeInsets << ": expected TOP,RIGHT,BOTTOM,LEFT in whole pixels 0-8192\n";
+      return 2;
+    }
     RegisterAllComponents();
     std::unique_ptr<Presenter> chosen = opt_.headless ? CreateNullPresenter() : CreateWindowPresenter();
     if (!chosen) {
       std::cerr << "this build has no window support; run with --headless\n";
       return 1;
     }
+    const ScreenSize screen = chosen->Screen(opt_.window, opt_.sizeGiven);
+    if (insets)
+      if (std::string why = CheckSafeInsets(*insets, screen.width, screen.height); !why.empty()) {
+        std::cerr << "--safe-insets " << opt_.safeInsets << ": " << why << "\n";
+        return 2;
+      }
     engine::EngineConfig cfg;
     cfg.dataDir = opt_.dataDir;
     cfg.seed = opt_.seed;
@@ -148,8 +161,8 @@ class Runner : public LauncherRun {
       return 3;
     }
 
-    const ScreenSize screen = presenter->Screen(opt_.window, opt_.sizeGiven);
     InstallSubsystems(eng, !presenter->HasWindow(), screen.width, screen.height);
+    if (insets) eng.GetSubsystem<engine::Input>()->SetSafeInsets(*insets);
     if (opt_.debugOverlays)
       if (auto* dev = game::DevToolsSystem::Get()) dev->SetForced(true);
     game::InstallGameSections();
@@ -407,6 +420,8 @@ std::unique_ptr<LauncherRun> StartLauncher(int argc, char** argv, int& exitCode)
                  "Resolution of the 3D pass against the window, 0.25 to 1; the UI stays sharp (default 1, "
                  "0.5 on software GL)")
       ->check(CLI::Range(0.25f, 1.0f));
+  cli.add_option("--safe-insets", o.safeInsets,
+                 "TOP,RIGHT,BOTTOM,LEFT: screen pixels a notch or home bar covers; the menus keep clear of them");
   cli.add_flag("--debug-overlays", o.debugOverlays,
                "Draw the level-design overlays (camera limits, routes) in every scene");
   try {

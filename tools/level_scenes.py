@@ -542,6 +542,20 @@ def check_sightlines(m):
     return bad
 
 
+def check_glide(m):
+    """The scope glides from the perch to SIGHT metres ahead and back, up to 0.9 of the
+    side limit sideways: nothing taller than a parked car may stand along that way, or
+    it sweeps through the view (a lamp head filling the screen as the camera returns)."""
+    hor = m.limits[0]
+    _, _, cas = scope_pose(m, (0.0, 0.0, 0.0))
+    x0, x1 = cas[0] - 2.0, m.cam_pos[0] + 2.0
+    bad = []
+    for (oname, ox, oz, r, y0, y1) in m.obstacles:
+        if y1 > 2.0 and x0 - r < ox < x1 + r and abs(oz) - r < 0.9 * hor + 1.0:
+            bad.append("Level%d %s at (%.1f, %.1f) stands where the scope glides" % (m.number, oname, ox, oz))
+    return bad
+
+
 CHECK = "--check" in sys.argv  # compare with the committed files instead of writing
 STALE = []
 
@@ -597,7 +611,7 @@ def main():
     missions = missions_late.missions()
     problems = []
     for m in missions:
-        problems += check_reach(m) + check_sightlines(m)
+        problems += check_reach(m) + check_sightlines(m) + check_glide(m)
         small, sizes = check_size(m)
         problems += small
         if "-v" in sys.argv:

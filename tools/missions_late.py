@@ -19,6 +19,10 @@ from level_scenes import KERB, PAVE_OUT, ROAD_HALF, Mission, box_collider, paint
 
 START_DAMAGE = 2
 STREET_FROM, STREET_TO = -45.0, 95.0
+# Each half of the 8 m road: a driving lane near the centre line and parking at the
+# kerb, so a passing car (1.9 m wide) never runs through a parked one.
+LANE = 1.05
+PARKED_Z = 3.05
 
 WALLS = ["#e8b27d", "#d98c7a", "#f2d49b", "#a8c3b0", "#c9b8d9", "#e3e0d3", "#9db7cf", "#e6a38c", "#cfd8c0",
          "#b9a48f", "#d7c6a5"]
@@ -111,7 +115,22 @@ def street(name, seed, north_gaps=(), south_gaps=(), cross=None, square=None, cr
     gaps_s = list(south_gaps) + ([(cross - 8, cross + 8)] if cross is not None else [])
     kids.append(obj("BuildingsNorth", children=row(rng, 1, gaps_n)))
     kids.append(obj("BuildingsSouth", children=row(rng, -1, gaps_s)))
+    kids.append(terminus(rng))
     return obj(name, children=kids)
+
+
+def terminus(rng):
+    """Low houses across the far end of the street, facing the perch: the view down the
+    street ends in facades with the painted skyline above them, not in open fields.
+    Kept under 10 m so that, over 100 m away, they stay below most of the skyline."""
+    houses, x = [], -36.0
+    while x < 36.0:
+        width = rng.choice([9.0, 10.5, 12.0])
+        houses.append(block(rng, -1, x, width - 0.3, rng.choice([9.2, 9.8]), 10.0, rng.choice(WALLS),
+                            AWNINGS[len(houses) % len(AWNINGS)]))
+        x += width
+    # The row's street face (its local z = -PAVE_OUT) stands where the road ends.
+    return obj("BuildingsEnd", (STREET_FROM + PAVE_OUT, 0, 0), euler=(0, 90, 0), children=houses)
 
 
 # --- street furniture and story props -------------------------------------------------------
@@ -468,6 +487,7 @@ STALL = [(0, 0, 1.6, 2.3, 2.8), (-0.8, 0, 0.8, 0, 1.2), (0.8, 0, 0.8, 0, 1.2)]
 SHELTER = [(-1.0, -0.3, 0.8, 0, 2.6), (1.0, -0.3, 0.8, 0, 2.6)]
 
 
+# Lamps and trees keep to x < 40: between there and the perch the scope glides.
 def lamps(m, xs, lit=False, sides=(1, -1)):
     prefab = "street/LampLit" if lit else "street/Lamp"
     for side in sides:
@@ -485,6 +505,7 @@ def trees(m, xs, sides=(1, -1)):
 
 
 def parked(m, name, x, z, color, ry=90, prefab="props/Car"):
+    z = math.copysign(PARKED_Z, z)  # at the kerb of that side, out of the lane
     o = {"prefab": prefab, "name": name, "position": r3((x, 0, z)), "euler": [0, ry, 0]}
     if color:
         o["set"] = {"Body/Shell": {"MeshRenderer": {"color": color}}}
@@ -561,7 +582,7 @@ def stroller(m, name, prefab, pts, speed=1.3, **kw):
     return m.person(name, prefab, pts, speed=speed, loop=True, **kw)
 
 
-def passing_cars(m, colors, speed=8.0, lanes=(-2.0, 2.0)):
+def passing_cars(m, colors, speed=8.0, lanes=(-LANE, LANE)):
     for i, c in enumerate(colors):
         z = lanes[i % 2]
         a, b = (-40.0, 92.0) if z < 0 else (92.0, -40.0)
@@ -606,7 +627,7 @@ def mission5():
              set_=look(top="#1b1b1b", legs="#1b1b1b", tie="#c8383e", hair="#3a2a1a"), TakeObj="Scenery/Tray")
     stroller(m, "Jogger", "Woman", [Q(-10, 6.5, wait=0.5), Q(48, 6.5, wait=0.5)], speed=2.6,
              set_=look(top="#2fa84f"))
-    passing_cars(m, ["#f2c14e"], speed=7.5, lanes=(2.0,))
+    passing_cars(m, ["#f2c14e"], speed=7.5, lanes=(LANE,))
     place(m, "street/CafeTable", "TableA", 29.6, -7.1, block=TABLE)
     place(m, "street/CafeTable", "TableB", 31.8, -7.4, block=TABLE)
     place(m, "street/CafeTable", "TableC", 26.4, -7.2, block=TABLE)
@@ -616,7 +637,7 @@ def mission5():
     place(m, "props/Tray", "Tray", 30.6, -6.8, y=1.0)
     parked(m, "Taxi", 33.6, 2.9, "#f2c14e", ry=270)
     place(m, "street/TaxiRank", "TaxiRank", 35.5, 4.4)
-    lamps(m, [6, 20, 48], sides=(1,))
+    lamps(m, [6, 20], sides=(1,))
     trees(m, [-10, 4, 18], sides=(1, -1))
     m.props_in_play = {}
     return with_damage(m)
@@ -671,9 +692,9 @@ def mission7():
              set_=look(top="#ff7a1c"))
     stroller(m, "Milkman", "Person", [Q(-20, -5.2, wait=1), Q(24, -5.0, wait=2)], speed=1.4,
              set_=look(top="#f2f2ee", cap="#2f6fb5"))
-    passing_cars(m, ["#e3e0d3"], speed=7.0, lanes=(-2.0,))
+    passing_cars(m, ["#e3e0d3"], speed=7.0, lanes=(-LANE,))
     place(m, "street/Embassy", "Embassy", 28.0, -11.4, y=KERB)
-    lamps(m, [8, 46], sides=(1, -1))
+    lamps(m, [8], sides=(1, -1))
     trees(m, [-8, 6], sides=(1, -1))
     return with_damage(m)
 
@@ -702,7 +723,7 @@ def mission8():
     stroller(m, "Shopper", "Woman", [Q(36, 5.2, wait=2), Q(12, 5.6, wait=2)], speed=1.1,
              set_=look(top="#2f6fb5"))
     stroller(m, "Clerk", "Businessman", [Q(10, -6.0, wait=3), Q(22, -6.4, wait=2)], speed=1.2)
-    passing_cars(m, ["#8d929c"], speed=7.0, lanes=(2.0,))
+    passing_cars(m, ["#8d929c"], speed=7.0, lanes=(LANE,))
     place(m, "props/Loot", "Loot", 25.0, -7.6, y=1.0)
     m.scenery += ls.hanging_sign("JewellerSign", 24.0, 4.0, -1)
     lamps(m, [6, 14], sides=(1, -1))
@@ -746,12 +767,12 @@ def mission10():
     m.person("Seller", "Person", [Q(26.0, -7.3, wait=30), Q(26.2, -7.3, wait=20)], speed=0.5, loop=True,
              set_=look(top="#2f6b4a", cap="#2f6b4a"))
     stroller(m, "NightWalker", "Businessman", [Q(40, 6.6, wait=3), Q(-10, 6.2, wait=3)], speed=1.2)
-    passing_cars(m, ["#d6363b"], speed=9.0, lanes=(2.0,))
+    passing_cars(m, ["#d6363b"], speed=9.0, lanes=(LANE,))
     place(m, "street/Kiosk", "Kiosk", 26.0, -7.4, ry=0, block=(1.2, 0, 3.1))
     place(m, "props/Newspaper", "Paper", 29.6, -5.3, y=1.0)
     place(m, "street/TrafficLight", "LightNE", 16.5, 4.6)
     place(m, "street/TrafficLight", "LightSW", 25.5, -4.6, block=(0.3, 0, 4.1))
-    lamps(m, [10, 22, 44], lit=True, sides=(1, -1))
+    lamps(m, [10, 22], lit=True, sides=(1, -1))
     place(m, "street/Bench", "Bench", 24.0, -7.4)
     return with_damage(m)
 
@@ -776,7 +797,7 @@ def mission11():
     parked(m, "BossCar", 33.5, -2.8, "#1b1b1b", ry=270)
     place(m, "street/TrafficLight", "LightA", 22.6, 4.6, block=(0.3, 0, 4.1))
     place(m, "street/TrafficLight", "LightB", 32.5, -4.6)
-    lamps(m, [10, 42], sides=(1, -1))
+    lamps(m, [10], sides=(1, -1))
     return with_damage(m)
 
 
@@ -832,7 +853,7 @@ def mission13():
     m.scenery += ls.hanging_sign("CornerSign", 28.2, 3.2, 1)
     m.props_in_play["CornerSign"] = (28.2, 3.2, PAVE_OUT - 1.45)
     place(m, "street/TrafficLight", "Light", 24.0, 4.6)
-    lamps(m, [8, 44], sides=(1, -1))
+    lamps(m, [8], sides=(1, -1))
     # The sign falls with one hit at the mission's one-shot gun.
     for o in m.scenery:
         if o.get("name") == "CornerSign":
@@ -857,7 +878,7 @@ def mission14():
         m.person(name, "Woman" if color != "#2f6fb5" else "Tourist", [Q(x, z, wait=60), Q(x + 0.2, z, wait=60)],
                  speed=0.2, loop=True, set_=look(top=color))
     stroller(m, "Stroller", "Businessman", [Q(32, 5.4, wait=2), Q(6, 5.6, wait=2)], speed=1.2)
-    passing_cars(m, ["#3f8f5a"], speed=7.0, lanes=(2.0,))
+    passing_cars(m, ["#3f8f5a"], speed=7.0, lanes=(LANE,))
     place(m, "props/Tray", "TrayA", 27.0, -7.0, y=1.0)
     place(m, "props/Tray", "TrayB", 32.0, -7.0, y=1.0)
     for i, (x, z) in enumerate(((28.4, -6.4), (24.2, -7.2), (25.6, -6.8))):
@@ -868,7 +889,7 @@ def mission14():
             o["set"] = {".": {"RigBShooted": {"getDamage": START_DAMAGE}}}
     m.props_in_play["RestaurantSign"] = (29.0, 4.0, -(PAVE_OUT - 1.45))
     place(m, "street/Fountain", "Fountain", 26.0, 18.0)
-    lamps(m, [10, 44], lit=True, sides=(1, -1))
+    lamps(m, [10], lit=True, sides=(1, -1))
     return with_damage(m)
 
 
@@ -887,12 +908,12 @@ def mission15():
     m.person("Hostage", "Woman", [Q(30.2, -6.6, wait=60), Q(30.4, -6.6, wait=60)], speed=0.3, loop=True,
              scare=False, set_=look(top="#2f6fb5"))
     stroller(m, "Drunk", "Tourist", [Q(36, 6.8, wait=4), Q(14, 6.6, wait=4)], speed=0.8)
-    passing_cars(m, ["#d6363b"], speed=8.0, lanes=(-2.0,))
+    passing_cars(m, ["#d6363b"], speed=8.0, lanes=(-LANE,))
     place(m, "street/PhoneBooth", "PhoneBooth", 30.6, 6.2, ry=180)
     place(m, "props/Phone", "Phone", 30.6, 5.9, y=1.0)
     place(m, "street/BusStop", "BusStop", 30.4, -7.1, block=SHELTER)
     parked(m, "RedCar", 34.0, 2.8, "#d0202a", ry=90)
-    lamps(m, [12, 24, 44], lit=True, sides=(1, -1))
+    lamps(m, [12, 24], lit=True, sides=(1, -1))
     # One more point of damage than the rest: the finale alone asks for the level-7 gun,
     # which keeps the workshop stop before any mission under a minute (tools/economy_curve.py).
     return with_damage(m, 3)
@@ -926,18 +947,18 @@ def mission16():
     place(m, "props/Briefcase", "Briefcase", door, -8.6, y=1.0)
     parked(m, "Limousine", door + 6.0, -2.8, "#101010", ry=270,)
     m.scenery[-1]["scale"] = [1.0, 1.0, 1.4]
-    lamps(m, [8, 46], sides=(1, -1))
+    lamps(m, [8], sides=(1, -1))
     return with_damage(m)
 
 
 # --- missions 1-4, laid out again so that their targets read in the scope ---------------------------
 
 def lane_cars(m):
-    # Two lanes, one loop: east along z = -2, back west along z = +2.
-    m.car("RedCar", "#d6363b", [Q(-40, -2, wait=0), Q(92, -2, wait=0), Q(92, 2, wait=0), Q(-40, 2, wait=0)],
-          speed=8.0, move_after_begin=False)
-    m.car("BlueCar", "#2f6fb5", [Q(92, 2, wait=0), Q(-40, 2, wait=0), Q(-40, -2, wait=0), Q(92, -2, wait=0)],
-          speed=6.5)
+    # Two lanes, one loop: east along z = -LANE, back west along z = +LANE.
+    m.car("RedCar", "#d6363b", [Q(-40, -LANE, wait=0), Q(92, -LANE, wait=0), Q(92, LANE, wait=0),
+                                Q(-40, LANE, wait=0)], speed=8.0, move_after_begin=False)
+    m.car("BlueCar", "#2f6fb5", [Q(92, LANE, wait=0), Q(-40, LANE, wait=0), Q(-40, -LANE, wait=0),
+                                 Q(92, -LANE, wait=0)], speed=6.5)
 
 
 def mission1():
@@ -954,8 +975,8 @@ def mission1():
     parked(m, "ParkedCar", 18.4, -2.9, "#3f8f5a")
     place(m, "props/Crate", "Crate", 25.4, 7.3)
     place(m, "props/Barrel", "Barrel", 26.4, 7.4)
-    lamps(m, [6, 18, 44])
-    trees(m, [-4, 10, 46])
+    lamps(m, [6, 18])
+    trees(m, [-4, 10])
     return m
 
 
@@ -976,8 +997,8 @@ def mission2():
     parked(m, "Taxi", 36.4, 2.9, "#f2c14e", ry=270)
     place(m, "props/Barrel", "Barrel", 20.0, -7.4)
     m.scenery += ls.hanging_sign("CafeSign", 21.0, 4.2, 1)
-    lamps(m, [8, 44])
-    trees(m, [0, 46])
+    lamps(m, [8])
+    trees(m, [0])
     return m
 
 
@@ -1004,8 +1025,8 @@ def mission3():
     place(m, "street/Fountain", "Fountain", 26.8, -6.0)
     parked(m, "BankersCar", 35.2, -2.8, "#1b1b1b", ry=270)
     m.scenery += ls.hanging_sign("BankSign", 24.0, 4.4, -1)
-    lamps(m, [8, 44], sides=(-1,))
-    trees(m, [2, 46], sides=(-1,))
+    lamps(m, [8], sides=(-1,))
+    trees(m, [2], sides=(-1,))
     return m
 
 
@@ -1034,8 +1055,8 @@ def mission4():
     parked(m, "BuyersCar", 35.2, -2.9, "#1b1b1b", ry=270)
     m.scenery += ls.hanging_sign("MarketSign", 23.0, 4.3, 1)
     m.props_in_play["Pallet"] = (stall, 3.95, -6.3)
-    lamps(m, [8, 44])
-    trees(m, [-2, 46])
+    lamps(m, [8])
+    trees(m, [-2])
     return m
 
 

@@ -127,6 +127,10 @@ int height() {
   Input* in = Input::Get();
   return in ? in->screenHeight() : 1920;
 }
+SafeInsets safeInsets() {
+  Input* in = Input::Get();
+  return in ? in->safeInsets() : SafeInsets{};
+}
 }  // namespace Screen
 
 }  // namespace engine

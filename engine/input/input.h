@@ -38,6 +38,13 @@ const char* KeyName(KeyCode k);
 
 enum class TouchEvent { Down, Move, Up, Cancel };
 
+// What a notch, rounded corners or a home bar cover at each edge of the screen,
+// in pixels; zero on a plain rectangle.
+struct SafeInsets {
+  int top = 0, right = 0, bottom = 0, left = 0;
+  bool operator==(const SafeInsets&) const = default;
+};
+
 class Input : public Subsystem {
  public:
   Input(int screenWidth, int screenHeight);
@@ -61,6 +68,9 @@ class Input : public Subsystem {
   void InjectKey(KeyCode k, bool down);
   void SetAcceleration(Vec3 a) { acceleration_ = a; }
   void SetScreenSize(int w, int h);
+  // Given by the platform (or a desktop flag); kept across resizes.
+  void SetSafeInsets(const SafeInsets& insets) { insets_ = insets; }
+  const SafeInsets& safeInsets() const { return insets_; }
 
   void OnInput(Services&) override;
 
@@ -80,12 +90,15 @@ class Input : public Subsystem {
   std::array<bool, static_cast<size_t>(KeyCode::Count)> keysHeld_{};
   Vec3 acceleration_{0, 0, -1};
   int width_, height_;
+  SafeInsets insets_;
 };
 
 // Screen size of the current engine's input (1080 x 1920 when there is none).
 namespace Screen {
 int width();
 int height();
+// The current engine's insets (none without one).
+SafeInsets safeInsets();
 }  // namespace Screen
 
 }  // namespace engine

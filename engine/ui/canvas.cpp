@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas_layout.h"
@@ -63,8 +64,14 @@ float Canvas::EffectiveScaleFactor(Vec2 screen) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
   const float sx = screen.x / referenceResolution.x, sy = screen.y / referenceResolution.y;
   switch (screenMatchMode) {
-    case ScreenMatchMode::Expand:
-      return std::min(sx, sy);
+    case ScreenMatchMode::Expand: {
+      // The whole reference fits where the safe insets leave the screen clear, so a
+      // SafeArea panel laid out for it keeps everything on a notched phone too.
+      const SafeInsets in = Screen::safeInsets();
+      const float cw = screen.x - static_cast<float>(in.left + in.right);
+      const float ch = screen.y - static_cast<float>(in.top + in.bottom);
+      return std::min(cw > 0 ? cw / referenceResolution.x : sx, ch > 0 ? ch / referenceResolution.y : sy);
+    }
     case ScreenMatchMode::Shrink:
       return std::max(sx, sy);
     case ScreenMatchMode::MatchWidthOrHeight:

@@ -16,7 +16,7 @@
 //   layout authored at 1080 x 1920 always fits across the phone, and taller
 //   screens (1080 x 2340) gain canvas height; 1 matches the height; values in
 //   between blend logarithmically. Expand and Shrink fit the whole reference
-//   inside / around the screen. ConstantPixelSize uses scaleFactor as it is.
+//   inside / around the screen (Expand: inside the part Screen::safeInsets leaves). ConstantPixelSize uses scaleFactor as it is.
 // - Draw order: camera and world canvases first (lower camera depth first), then
 //   overlays; within each, lower sortingOrder first, and among equals the one
 //   earlier in the hierarchy. Hits come in the reverse order.

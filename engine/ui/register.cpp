@@ -61,6 +61,7 @@ void RegisterUiComponents() {
   });
   RegisterComponent<RectMask>("RectMask");
   RegisterComponent<SafeArea>("SafeArea", [](TypeBuilder<SafeArea>& t) { t.Field("maxAspect", &SafeArea::maxAspect); });
+  RegisterComponent<FillScreen>("FillScreen");
   RegisterComponent<Image>("Image", [](TypeBuilder<Image>& t) {
     GraphicFields(t);
     t.Field("sprite", &Image::sprite).Field("preserveAspect", &Image::preserveAspect);

@@ -5,7 +5,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/text.h"
 
 namespace engine::ui {
@@ -58,6 +60,25 @@ nlohmann::json ListLabels(World& world) {
   return labels;
 }
 
+nlohmann::json ListGraphics(World& world) {
+  nlohmann::json list = nlohmann::json::array();
+  auto add = [&](Graphic* g, const char* kind) {
+    if (!g->enabled() || (g->color * g->tint()).a <= 0.01f) return;
+    auto* rt = g->gameObject()->GetComponent<RectTransform>();
+    if (!rt || !rt->canvas()) return;
+    const Rect r = rt->screenRect();
+    if (!Shown(g->gameObject(), r)) return;
+    list.push_back({{"path", World::PathOf(g->gameObject())},
+                    {"kind", kind},
+                    {"rect", {r.x, r.y, r.width, r.height}},
+                    {"backdrop", g->gameObject()->GetComponent<FillScreen>() != nullptr}});
+  };
+  for (Image* i : world.FindObjectsOfType<Image>()) add(i, "image");
+  for (Text* t : world.FindObjectsOfType<Text>())
+    if (!t->text.empty()) add(t, "text");
+  return list;
+}
+
 std::optional<Vec2> ClickPointOf(World& world, const std::string& path, std::string& error) {
   Object* o = world.Find(path);
   if (!o) {
@@ -104,7 +125,9 @@ void InstallUiAutomation() {
   automation::RegisterSection("ui", [] {
     Services* e = Services::Current();
     if (!e) return nlohmann::json{{"buttons", nlohmann::json::array()}, {"labels", nlohmann::json::object()}};
-    nlohmann::json j{{"buttons", ListButtons(e->world())}, {"labels", ListLabels(e->world())}};
+    nlohmann::json j{{"buttons", ListButtons(e->world())},
+                     {"labels", ListLabels(e->world())},
+                     {"graphics", ListGraphics(e->world())}};
     for (auto& [name, part] : Parts())
       if (nlohmann::json more = part(); !more.is_null()) j[name] = std::move(more);
     return j;

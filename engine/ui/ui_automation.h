@@ -8,11 +8,14 @@
 //   pixels (origin bottom-left); handlers are the scene-bound ones, in order.
 // - ListLabels: the text of every active, enabled Text label, path -> text (as
 //   written, colour tags included), so a script reads what the player reads.
+// - ListGraphics: every image and non-empty label a player sees (active, enabled,
+//   not transparent, not faded or masked away), as {"path", "kind": "image" or
+//   "text", "rect": [x, y, w, h], "backdrop": it carries FillScreen}.
 // - ClickPointOf: the screen centre of the active UI object at `path`, where a
 //   finger should go down and up (over two frames, through engine::Input) to
 //   click it the way a player does. Whatever is on top there takes the click.
 // - InstallUiAutomation wires both into engine::automation (the launcher's UI
-//   hooks, and a "ui" snapshot section holding "buttons" and "labels").
+//   hooks, and a "ui" snapshot section holding "buttons", "labels" and "graphics").
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +28,7 @@ namespace engine::ui {
 
 nlohmann::json ListButtons(World& world);
 nlohmann::json ListLabels(World& world);
+nlohmann::json ListGraphics(World& world);
 std::optional<Vec2> ClickPointOf(World& world, const std::string& path, std::string& error);
 // The path of the first active, interactable button bound to `handler`.
 std::optional<std::string> ButtonBoundTo(World& world, const std::string& handler);

@@ -115,6 +115,14 @@ TEST(BadInput, ARejectedCommandLineStoresNothing) {
   EXPECT_EQ(box.Launch({"--pref", "\xff\xfe=1"}), 2) << box.output;
   EXPECT_NE(box.output.find("not valid UTF-8"), std::string::npos) << box.output;
   EXPECT_FALSE(fs::exists(box.root / "data" / "settings.json"));
+  // Safe insets: four whole pixel counts that leave some of the screen (1080 x 1920).
+  for (const char* bad : {"130,0,60", "130,0,60,0,0", "-1,0,0,0", "a,0,0,0", "1.5,0,0,0", " 1,0,0,0", "9000,0,0,0",
+                          "1000,0,920,0", "0,540,0,540", "99999999999,0,0,0"}) {
+    EXPECT_EQ(box.Launch({"--pref", "MyMaxLevel=4", "--safe-insets", bad}), 2) << bad << "\n" << box.output;
+    EXPECT_NE(box.output.find("--safe-insets"), std::string::npos) << box.output;
+    EXPECT_FALSE(fs::exists(box.root / "data" / "settings.json")) << bad;
+  }
+  EXPECT_EQ(box.Launch({"--safe-insets", "999,0,920,0", "--frames", "2"}), 0) << box.output;
 }
 
 // A number no double can hold, anywhere in a resource, ends the run with exit 3 and

@@ -1,5 +1,6 @@
-// Every screen shape, from a 3:4 tablet to a 9:20 phone and a landscape window: each
-// menu a player reaches keeps every button it shows on the screen, and in landscape
+// Every screen shape, from a 3:4 tablet to a 9:20 phone, a notched 9:20 phone and a
+// landscape window: each menu a player reaches keeps every button, picture and label
+// it shows on the screen and clear of the notch and the home bar, and in landscape
 // the portrait layout stands pillar-boxed in a centred 3:4 column.
 #include <algorithm>
 #include <cctype>
@@ -17,6 +18,14 @@ json At(double t, const char* action, json value) { return json{{"at", t}, {acti
 
 struct Shape {
   int width, height;
+  int top = 0, right = 0, bottom = 0, left = 0;  // safe insets, pixels
+  std::string Name() const {
+    std::string n = std::to_string(width) + " x " + std::to_string(height);
+    if (top || right || bottom || left)
+      n += " inset " + std::to_string(top) + "," + std::to_string(right) + "," + std::to_string(bottom) + "," +
+           std::to_string(left);
+    return n;
+  }
 };
 
 // One menu as a player reaches it: the script (or bot) and the snapshot to judge.
@@ -61,18 +70,25 @@ std::vector<Visit> ResultVisits(const Shape& s) {
   return {{"WinMenu", win, {"--autoplay", "--missions", "1-2"}, nullptr}, {"LoseMenu", lose, {}, "card"}};
 }
 
-TEST(ScreenShapesFlow, EveryShownButtonLiesOnScreenAndLandscapeIsPillarBoxed) {
-  const Shape shapes[] = {{540, 960}, {768, 1024}, {1080, 2400}, {960, 540}};
+TEST(ScreenShapesFlow, EverythingShownLiesInTheSafeAreaAndLandscapeIsPillarBoxed) {
+  // Notched phones: a camera notch on top, a home bar below; 9:20 and 9:16.
+  const Shape shapes[] = {{540, 960}, {768, 1024}, {1080, 2400}, {960, 540}, {1080, 2400, 130, 0, 60, 0},
+                          {540, 960, 60, 0, 30, 0}};
   for (const Shape& shape : shapes) {
-    const double w = shape.width, h = shape.height;
-    // The column the portrait layout keeps to: the screen, or a centred 3:4 band.
-    const double column = std::min(w, 0.75 * h), left = (w - column) / 2;
+    // The part the insets leave clear, and the column the portrait layout keeps to
+    // there: all of it, or a centred 3:4 band.
+    const double w = shape.width - shape.left - shape.right, h = shape.height - shape.top - shape.bottom;
+    const double bottom = shape.bottom, top = shape.height - shape.top;
+    const double column = std::min(w, 0.75 * h), left = shape.left + (w - column) / 2;
     std::vector<Visit> visits = Visits();
     for (Visit& v : ResultVisits(shape)) visits.push_back(v);
     for (const Visit& v : visits) {
-      SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height) + ", " + v.menu);
+      SCOPED_TRACE(shape.Name() + ", " + v.menu);
       GameRun run;
       std::vector<std::string> args = {"--width", std::to_string(shape.width), "--height", std::to_string(shape.height)};
+      if (shape.top || shape.right || shape.bottom || shape.left)
+        args.insert(args.end(), {"--safe-insets", std::to_string(shape.top) + "," + std::to_string(shape.right) + "," +
+                                                      std::to_string(shape.bottom) + "," + std::to_string(shape.left)});
       args.insert(args.end(), v.args.begin(), v.args.end());
       ASSERT_EQ(run.Launch(v.script, {}, args), 0) << run.output();
       const json* last = nullptr;
@@ -93,13 +109,27 @@ TEST(ScreenShapesFlow, EveryShownButtonLiesOnScreenAndLandscapeIsPillarBoxed) {
         SCOPED_TRACE(b["path"].get<std::string>());
         const double x = b["rect"][0], y = b["rect"][1], bw = b["rect"][2], bh = b["rect"][3];
         EXPECT_GE(x, left - 0.5);
-        EXPECT_GE(y, -0.5);
+        EXPECT_GE(y, bottom - 0.5);
         EXPECT_LE(x + bw, left + column + 0.5);
-        EXPECT_LE(y + bh, h + 0.5);
+        EXPECT_LE(y + bh, top + 0.5);
         // Big enough to hit with a thumb: at least 5 % of the column's width.
         EXPECT_GE(std::min(bw, bh), 0.05 * column);
       }
       EXPECT_GT(shown, 0);
+      // Pictures (the "TAP START" hint is one) and labels too; only backdrops, which
+      // dim the whole screen, reach under the notch and the bars.
+      int seen = 0;
+      for (const json& g : d["ui"]["graphics"]) {
+        if (g["backdrop"].get<bool>()) continue;
+        ++seen;
+        SCOPED_TRACE(g["kind"].get<std::string>() + " " + g["path"].get<std::string>());
+        const double x = g["rect"][0], y = g["rect"][1], gw = g["rect"][2], gh = g["rect"][3];
+        EXPECT_GE(x, left - 0.5);
+        EXPECT_GE(y, bottom - 0.5);
+        EXPECT_LE(x + gw, left + column + 0.5);
+        EXPECT_LE(y + gh, top + 0.5);
+      }
+      EXPECT_GT(seen, shown);
       if (std::string(v.menu) == "WinMenu" || std::string(v.menu) == "LoseMenu") {
         bool again = false;
         for (const json& b : d["ui"]["buttons"])

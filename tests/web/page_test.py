@@ -152,6 +152,21 @@ def play(browser, base, pngcheck, out):
     fired = game.wait("the shot", lambda s: s["game"]["AmmoRemain"] == ammo - 1)
     print("web: tapped start and play, aimed, fired (rounds %d -> %d)" % (ammo, fired["game"]["AmmoRemain"]))
 
+    # A notch the page passes on (here from its option; on a phone from CSS env()):
+    # the menu keeps every picture and label below it and above the home bar.
+    if "--safe-insets" in page.evaluate("window.sf.args"):
+        raise PageError("a desktop page reported insets: %s" % page.evaluate("window.sf.args"))
+    game = open_game(page, base + "index.html?seed=7&safe-insets=60,0,30,0")
+    args = page.evaluate("window.sf.args")
+    if args[args.index("--safe-insets") + 1] != "60,0,30,0":
+        raise PageError("the insets reached the game as %s" % args)
+    notched = game.snapshot("notched")
+    for g in notched["ui"]["graphics"]:
+        x, y, gw, gh = g["rect"]
+        if not g["backdrop"] and (y < 30 - 0.5 or y + gh > h - 60 + 0.5):
+            raise PageError("%s lies under the notch or the home bar: %s" % (g["path"], g["rect"]))
+    print("web: insets 60,0,30,0 kept clear by %d pictures and labels" % len(notched["ui"]["graphics"]))
+
     # The bot wins mission 1; the win is stored in the browser.
     page.navigate(base + "index.html?seed=7&autoplay=1&pref=MyMaxLevel=1")
     deadline = time.monotonic() + 300

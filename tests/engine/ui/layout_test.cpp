@@ -268,5 +268,46 @@ TEST_F(UiTest, SafeAreaKeepsAMenuFullScreenUpToThreeByFourAndPillarBoxesWider) {
   EXPECT_NEAR(menu->GetComponent<engine::ui::RectTransform>()->screenRect().width, 1024, 0.5f);
 }
 
+// With the platform's insets (a notch on top, a home bar below, a side notch in
+// landscape) the menu keeps to the clear part, pillar-boxed inside it when that is
+// wide, while a FillScreen backdrop still covers the whole screen.
+TEST_F(UiTest, SafeAreaKeepsClearOfTheInsetsAndBackdropsFillTheScreen) {
+  Object* canvas = MakeCanvas();
+  canvas->GetComponent<engine::ui::Canvas>()->screenMatchMode = engine::ui::ScreenMatchMode::Expand;
+  Object* menu = MakeRect(canvas, "Menu", {0, 0}, {0, 0});
+  menu->AddComponent<engine::ui::SafeArea>();
+  Object* dim = MakeRect(menu, "Dim", {0, 0}, {0, 0});
+  dim->AddComponent<engine::ui::FillScreen>();
+  struct Case {
+    int w, h;
+    engine::SafeInsets in;
+    float x, y, width, height;  // the menu, screen pixels
+  };
+  const Case cases[] = {
+      {1080, 2400, {130, 0, 60, 0}, 0, 60, 1080, 2210},
+      {1080, 2400, {}, 0, 0, 1080, 2400},
+      {2400, 1080, {0, 0, 40, 120}, 120 + (2280 - 780) / 2.0f, 40, 780, 1040},  // 0.75 * 1040 wide
+      {768, 1024, {20, 0, 0, 0}, 7.5f, 0, 753, 1004},  // 3:4 of what is left
+      // Insets that leave nothing are ignored along that axis rather than squash the menu.
+      {540, 960, {600, 0, 600, 0}, 0, 0, 540, 960},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " top " + std::to_string(c.in.top);
+    Screen(c.w, c.h);
+    input->SetSafeInsets(c.in);
+    Step();
+    const auto m = menu->GetComponent<engine::ui::RectTransform>()->screenRect();
+    EXPECT_NEAR(m.x, c.x, 0.5f) << what;
+    EXPECT_NEAR(m.y, c.y, 0.5f) << what;
+    EXPECT_NEAR(m.width, c.width, 0.5f) << what;
+    EXPECT_NEAR(m.height, c.height, 0.5f) << what;
+    const auto d = dim->GetComponent<engine::ui::RectTransform>()->screenRect();
+    EXPECT_NEAR(d.x, 0, 0.5f) << what;
+    EXPECT_NEAR(d.y, 0, 0.5f) << what;
+    EXPECT_NEAR(d.width, c.w, 0.5f) << what;
+    EXPECT_NEAR(d.height, c.h, 0.5f) << what;
+  }
+}
+
 }  // namespace
 }  // namespace uitest

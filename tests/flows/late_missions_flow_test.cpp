@@ -170,5 +170,20 @@ TEST(LateMissions, StoryPropsFallOnTheirTargets) {
   }
 }
 
+TEST(LateMissions, TheCraneLoadBouncesFromTheLeaderOntoHisPartner) {
+  // Shot down as the pair pass under the crane, the load falls on the leader and
+  // bounces onto the partner: both targets, in their order, with a single round.
+  GameRun run;
+  ASSERT_EQ(Play(run, 9, 4, "wait:4.2,CraneLoad"), 0) << run.output();
+  EXPECT_TRUE(Says(run, "mission 9: won, 1 shot")) << run.output();
+  const json& shot = run.dump(Label(9, "shot-1"));
+  EXPECT_FALSE(Actor(shot, "Leader")["dead"]);
+  EXPECT_FALSE(Actor(shot, "Partner")["dead"]);
+  const json& decided = run.dump(Label(9, "decided"));
+  EXPECT_EQ(decided["game"]["state"], "GAMEWIN");
+  EXPECT_TRUE(Actor(decided, "Leader")["dead"]);
+  EXPECT_TRUE(Actor(decided, "Partner")["dead"]);
+}
+
 }  // namespace
 }  // namespace flows

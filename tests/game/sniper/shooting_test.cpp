@@ -52,6 +52,13 @@ class Shooting : public SniperTest {
     fsm().ChangeState(OPERATESTATE::SHOING);
     h.Step();
   }
+  // A shot as a player takes it: the scope raised mid-screen, held, released.
+  void ShootOnTheRange() {
+    BootRange();
+    AimAt(W() / 2, H() / 2);
+    h.StepSeconds(0.3f);
+    Touch(TouchEvent::Up, W() / 2, H() / 2);
+  }
 };
 
 TEST_F(Shooting, EverybodyStartledIsFrightenedBeforeTheRayAndBothHandlersRunPersonFirst) {
@@ -150,10 +157,7 @@ TEST_F(Shooting, TheRayReachesAHundredUnits) {
 }
 
 TEST_F(Shooting, RecoilIsOneHalfSineThenTheViewHoldsThenTheCameraGoesHome) {
-  BootRange();
-  AimAt(W() / 2, H() / 2);
-  h.StepSeconds(0.3f);
-  Touch(TouchEvent::Up, W() / 2, H() / 2);
+  ShootOnTheRange();
   ASSERT_EQ(op(), OPERATESTATE::SHOING);
   const engine::Vec3 at = shot().afterShootCamPos;
   const engine::Vec3 up = cam().up();
@@ -189,10 +193,7 @@ TEST_F(Shooting, RecoilIsOneHalfSineThenTheViewHoldsThenTheCameraGoesHome) {
 // glide home must start from the shot position itself, so the whole way home lies
 // on the line from there to the rest position.
 TEST_F(Shooting, TheGlideHomeStartsAtTheShotPositionNotWhereTheRecoilLeftIt) {
-  BootRange();
-  AimAt(W() / 2, H() / 2);
-  h.StepSeconds(0.3f);
-  Touch(TouchEvent::Up, W() / 2, H() / 2);
+  ShootOnTheRange();
   ASSERT_EQ(op(), OPERATESTATE::SHOING);
   const engine::Vec3 at = shot().afterShootCamPos;
   const engine::Vec3 rest = fsm().CameraOriPos;

@@ -216,8 +216,7 @@ class Runner : public LauncherRun {
     }
 
     eng.world().onLoadError = [this](const std::string&) { loadFailed_ = true; };
-    std::string err;
-    if (!eng.world().LoadScene(opt_.scene, &err)) return 3;
+    if (!eng.world().LoadScene(opt_.scene)) return 3;
     // Scripted and autoplayed runs step the fixed clock in a window too, so a
     // script's times are game time and it replays the same as headless.
     fixedClock_ = !script.events.empty() || bot_;

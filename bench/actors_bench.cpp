@@ -40,7 +40,7 @@ void BM_BusiestMissionFrame(benchmark::State& state) {
       // The mission is short: walk it again from the start when it ends.
       if (++frames % 1500 == 0) {
         state.PauseTiming();
-        g.eng->world().LoadScene("Level2");
+        (void)g.eng->world().LoadScene("Level2");
         gm.GAMINGFSM->ChangeState(game::GAMEPROCESSSTATE::MENUING);
         gm.GAMINGFSM->ChangeState(game::GAMEPROCESSSTATE::GAMING);
         state.ResumeTiming();

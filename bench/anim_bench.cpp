@@ -25,8 +25,8 @@ struct Crowd {
     std::string assets = std::string(SF_SOURCE_DIR) + "/assets";
     auto dir = std::filesystem::temp_directory_path() / "sf-anim-bench";
     eng = std::make_unique<engine::Engine>(engine::EngineConfig{.dataDir = dir.string(), .assetsDir = assets, .seed = 1});
-    std::string err;
-    templ = engine::BuildPrefab("people/Person", assets, err);
+    auto built = engine::BuildPrefab("people/Person", assets);
+    if (built) templ = std::move(built).value();
     for (int i = 0; i < n; ++i) {
       auto* o = eng->world().Instantiate(templ.get());
       o->transform().SetPosition({static_cast<float>(i % 20), 0, static_cast<float>(i / 20)});

@@ -58,10 +58,12 @@ void BM_MissionSceneBuild(benchmark::State& state) {
   Booted g;
   const std::string scene = "Level" + std::to_string(state.range(0));
   for (auto _ : state) {
-    engine::BuiltScene built;
-    std::string err;
-    if (!engine::BuildSceneFile(scene, g.eng->assetsDir(), built, err)) state.SkipWithError(err.c_str());
-    benchmark::DoNotOptimize(built.roots.size());
+    auto built = engine::BuildSceneFile(scene, g.eng->assetsDir());
+    if (!built) {
+      state.SkipWithError(built.error().message.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(built->roots.size());
   }
 }
 BENCHMARK(BM_MissionSceneBuild)->Arg(1)->Arg(2)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);

@@ -53,9 +53,8 @@ int main(int argc, char** argv) {
   engine::Engine eng(cfg);
   app::InstallSubsystems(eng, true, width, height);
   game::InstallGameSections();
-  std::string err;
-  if (!eng.world().LoadScene(scene, &err)) {
-    std::cerr << scene << ": " << err << "\n";
+  if (auto loaded = eng.world().LoadScene(scene); !loaded) {
+    std::cerr << scene << ": " << loaded.error().message << "\n";
     return 3;
   }
   eng.Frame(1.0f / 60.0f);  // every Start has run

@@ -367,41 +367,35 @@ bool BuildSceneUnguarded(const std::string& text, const std::string& file, const
 
 }  // namespace
 
-bool BuildScene(const std::string& text, const std::string& file, const std::string& assetsDir, BuiltScene& out,
-                std::string& error) {
+Result<BuiltScene> BuildScene(const std::string& text, const std::string& file, const std::string& assetsDir) {
+  BuiltScene out;
+  std::string error;
   // Field readers may meet JSON they do not expect; no file may end the program.
   try {
-    return BuildSceneUnguarded(text, file, assetsDir, out, error);
+    if (BuildSceneUnguarded(text, file, assetsDir, out, error)) return out;
   } catch (const Json::exception& e) {
     error = file + ": " + e.what();
-    return false;
   }
+  return MakeError(Errc::Invalid, error);
 }
 
-bool BuildSceneFile(const std::string& sceneName, const std::string& assetsDir, BuiltScene& out, std::string& error) {
+Result<BuiltScene> BuildSceneFile(const std::string& sceneName, const std::string& assetsDir) {
   std::string path = ScenePath(assetsDir, sceneName);
   std::string text;
-  if (!ReadFile(path, text)) {
-    error = "scene '" + sceneName + "': cannot open " + path;
-    return false;
-  }
-  return BuildScene(text, path, assetsDir, out, error);
+  if (!ReadFile(path, text)) return MakeError(Errc::CannotOpen, "scene '" + sceneName + "': cannot open " + path);
+  return BuildScene(text, path, assetsDir);
 }
 
-std::unique_ptr<Object> BuildPrefab(const std::string& prefabName, const std::string& assetsDir, std::string& error) {
+Result<std::unique_ptr<Object>> BuildPrefab(const std::string& prefabName, const std::string& assetsDir) {
   Ctx ctx;
   ctx.file = "prefab";
   ctx.assetsDir = assetsDir;
   Json j = {{"prefab", prefabName}};
   std::unique_ptr<Object> out;
   try {
-    if (!InstancePrefab(ctx, j, "", out)) {
-      error = ctx.error;
-      return nullptr;
-    }
+    if (!InstancePrefab(ctx, j, "", out)) return MakeError(Errc::Invalid, ctx.error);
   } catch (const Json::exception& e) {
-    error = PrefabPath(assetsDir, prefabName) + ": " + e.what();
-    return nullptr;
+    return MakeError(Errc::Invalid, PrefabPath(assetsDir, prefabName) + ": " + e.what());
   }
   return out;
 }

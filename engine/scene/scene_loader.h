@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/result.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -41,11 +42,10 @@ struct BuiltScene {
 };
 
 // Builds a scene from its JSON text. `file` names it in errors.
-bool BuildScene(const std::string& text, const std::string& file, const std::string& assetsDir, BuiltScene& out,
-                std::string& error);
-bool BuildSceneFile(const std::string& sceneName, const std::string& assetsDir, BuiltScene& out, std::string& error);
-// A prefab instance, detached; nullptr and error on failure.
-std::unique_ptr<Object> BuildPrefab(const std::string& prefabName, const std::string& assetsDir, std::string& error);
+Result<BuiltScene> BuildScene(const std::string& text, const std::string& file, const std::string& assetsDir);
+Result<BuiltScene> BuildSceneFile(const std::string& sceneName, const std::string& assetsDir);
+// A prefab instance, detached.
+Result<std::unique_ptr<Object>> BuildPrefab(const std::string& prefabName, const std::string& assetsDir);
 
 class SceneLoad {
  public:

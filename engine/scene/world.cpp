@@ -464,16 +464,16 @@ void World::CommitScene(const std::string& name, BuiltScene built) {
   }
 }
 
-bool World::LoadScene(const std::string& name, std::string* error) {
+Result<void> World::LoadScene(const std::string& name) {
   auto b = std::make_shared<SceneLoad>();
   b->name_ = name;
-  std::string err;
-  if (!BuildSceneFile(name, services_->assetsDir(), b->built_, err)) {
-    LogError(err);
-    if (onLoadError) onLoadError(err);
-    if (error) *error = err;
-    return false;
+  auto built = BuildSceneFile(name, services_->assetsDir());
+  if (!built) {
+    LogError(built.error().message);
+    if (onLoadError) onLoadError(built.error().message);
+    return built.error();
   }
+  b->built_ = std::move(built).value();
   if (inFrame_) {
     // Swapped in at the end of this frame, so no running handler loses its object.
     b->stage_ = 2;
@@ -481,7 +481,7 @@ bool World::LoadScene(const std::string& name, std::string* error) {
   } else {
     CommitScene(name, std::move(b->built_));
   }
-  return true;
+  return {};
 }
 
 std::shared_ptr<SceneLoad> World::LoadSceneAsync(const std::string& name) {
@@ -508,11 +508,12 @@ void World::RunAsyncLoads() {
         return;
       }
     } else if (l->stage_ == 1) {
-      std::string err;
-      if (!BuildScene(l->text_, ScenePath(services_->assetsDir(), l->name_), services_->assetsDir(), l->built_, err)) {
+      auto built = BuildScene(l->text_, ScenePath(services_->assetsDir(), l->name_), services_->assetsDir());
+      if (!built) {
         l->failed_ = true;
-        l->error_ = err;
+        l->error_ = built.error().message;
       } else {
+        l->built_ = std::move(built).value();
         l->text_.clear();
         l->stage_ = 2;
         l->progress_ = 0.9f;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/result.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -55,7 +56,7 @@ class World {
   // Scenes. The load finishes at the end of the current frame (at once outside a
   // frame); the async form spreads the work over frames and reports progress.
   const std::string& activeSceneName() const { return activeScene_; }
-  bool LoadScene(const std::string& name, std::string* error = nullptr);
+  Result<void> LoadScene(const std::string& name);
   std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
   // Called once per frame by the engine: load progress, then deferred destruction.
   void EndOfFrame();

@@ -153,12 +153,12 @@ bool HouseAdNetwork::BuildScreen() {
   if (root_) return true;
   engine::Engine* eng = engine::Engine::Current();
   if (!eng) return false;
-  std::string err;
-  std::unique_ptr<engine::Object> templ = engine::BuildPrefab(kPrefab, eng->assetsDir(), err);
-  if (!templ) {
-    engine::LogError("house ads: " + err);
+  auto built = engine::BuildPrefab(kPrefab, eng->assetsDir());
+  if (!built) {
+    engine::LogError("house ads: " + built.error().message);
     return false;
   }
+  std::unique_ptr<engine::Object> templ = std::move(built).value();
   templ->SetActive(false);
   engine::Object* root = eng->world().Instantiate(templ.get());
   eng->world().DontDestroyOnLoad(root);

@@ -28,7 +28,7 @@ void LoadScene::Update() {
   if (!counted_) return;
   engine::Input* in = engine::Input::Get();
   if (in && in->GetKeyDown(engine::KeyCode::Space)) {
-    world()->LoadScene("Test1");
+    (void)world()->LoadScene("Test1");  // a failed load is logged by the world
     if (test) test->transform().SetPosition({0, 0, 0});
   }
   if (!test) {

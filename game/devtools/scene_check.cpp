@@ -153,13 +153,14 @@ void SceneChecker::CheckScene(const std::string& nameOrPath) {
     Fail(file, "-", "loads", "cannot read " + path);
     return;
   }
-  engine::BuiltScene built;
-  if (!engine::BuildScene(text, file, assets_, built, error)) {
+  auto built = engine::BuildScene(text, file, assets_);
+  if (!built) {
+    const std::string& error = built.error().message;
     Fail(file, ObjectOfLoadError(error), LoadRule(error), error);
     return;
   }
   std::vector<Object*> roots;
-  for (auto& r : built.roots) roots.push_back(r.get());
+  for (auto& r : built->roots) roots.push_back(r.get());
   const std::string pattern = contract_["missions"].value("scenePattern", "Level");
   CheckTree(file, roots, MissionName(stem, pattern), stem == contract_.value("startScene", "StartMenu"));
 }
@@ -167,13 +168,13 @@ void SceneChecker::CheckScene(const std::string& nameOrPath) {
 void SceneChecker::CheckPrefab(const std::string& prefabName) {
   const std::string file = "prefabs/" + prefabName + ".json";
   ++files_;
-  std::string error;
-  std::unique_ptr<Object> root = engine::BuildPrefab(prefabName, assets_, error);
+  auto root = engine::BuildPrefab(prefabName, assets_);
   if (!root) {
+    const std::string& error = root.error().message;
     Fail(file, ObjectOfLoadError(error), LoadRule(error), error);
     return;
   }
-  CheckTree(file, {root.get()}, false, false);
+  CheckTree(file, {root->get()}, false, false);
 }
 
 void SceneChecker::CheckTree(const std::string& file, const std::vector<Object*>& roots, bool mission, bool start) {
@@ -260,10 +261,9 @@ float SceneChecker::SightDistance() {
   if (sight_ >= 0) return sight_;
   sight_ = 0;
   const json& reach = contract_["reach"];
-  engine::BuiltScene built;
-  std::string error;
-  if (!engine::BuildSceneFile(contract_.value("startScene", "StartMenu"), assets_, built, error)) return sight_;
-  for (auto& r : built.roots)
+  auto built = engine::BuildSceneFile(contract_.value("startScene", "StartMenu"), assets_);
+  if (!built) return sight_;
+  for (auto& r : built->roots)
     Walk(r.get(), [&](Object* o) {
       if (engine::Component* s = ComponentNamed(o, reach.value("shooter", "Shooter"))) {
         json v = FieldOf(*s, reach.value("sightField", "SightScaleFract"));

@@ -57,10 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::Engine eng(cfg);
     app::InstallSubsystems(eng, true, 1080, 1920);
     game::InstallGameSections();
-    std::string error;
-    if (eng.world().LoadScene("Fuzz", &error)) {
+    auto loaded = eng.world().LoadScene("Fuzz");
+    if (loaded) {
       for (int i = 0; i < 3 && !eng.quitRequested(); ++i) eng.Frame(1.0f / 30);
-    } else if (error.find("Fuzz.json") == std::string::npos && error.find("prefab") == std::string::npos) {
+    } else if (const std::string& error = loaded.error().message;
+               error.find("Fuzz.json") == std::string::npos && error.find("prefab") == std::string::npos) {
       std::abort();  // every failure names the file
     }
   }

@@ -58,7 +58,7 @@ bool GameHarness::DataFileExists(const std::string& name) const {
   return std::filesystem::exists(dataDir_ + "/" + name);
 }
 
-bool GameHarness::LoadScene(const std::string& name) { return engine_->world().LoadScene(name); }
+bool GameHarness::LoadScene(const std::string& name) { return engine_->world().LoadScene(name).ok(); }
 
 void GameHarness::Step(int frames, float dt) {
   for (int i = 0; i < frames; ++i) engine_->Frame(dt);

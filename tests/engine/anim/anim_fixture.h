@@ -38,10 +38,9 @@ class AnimTest : public ::testing::Test {
   }
 
   std::unique_ptr<engine::Object> Build(const std::string& prefab) {
-    std::string err;
-    auto o = engine::BuildPrefab(prefab, AssetsDir(), err);
-    EXPECT_TRUE(o) << err;
-    return o;
+    auto o = engine::BuildPrefab(prefab, AssetsDir());
+    EXPECT_TRUE(o) << o.error().message;
+    return o ? std::move(o).value() : nullptr;
   }
 
   // A live copy of a prefab in the world.

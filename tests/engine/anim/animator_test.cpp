@@ -347,10 +347,9 @@ TEST(AnimatorRunModes, PosesAlsoRunInAWindowedEngine) {
   engine::RegisterAnimComponents();
   auto dir = std::filesystem::temp_directory_path() / "sf-anim-windowed";
   engine::Engine eng({.dataDir = dir.string(), .assetsDir = AssetsDir(), .seed = 5, .headless = false});
-  std::string err;
-  auto templ = engine::BuildPrefab("people/Person", AssetsDir(), err);
-  ASSERT_TRUE(templ) << err;
-  Object* p = eng.world().Instantiate(templ.get());
+  auto templ = engine::BuildPrefab("people/Person", AssetsDir());
+  ASSERT_TRUE(templ) << templ.error().message;
+  Object* p = eng.world().Instantiate(templ->get());
   Anim(p)->SetFloat("Blend", 1);
   float amp = 0;
   for (int i = 0; i < 120; ++i) {

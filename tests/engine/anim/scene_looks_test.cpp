@@ -21,10 +21,9 @@ TEST_F(AnimTest, SceneFilesSetLooksLightAndSky) {
                                     "fogStart": 10, "fogEnd": 80}]},
     {"name": "Wall", "components": [{"type": "MeshRenderer", "primitive": "Cylinder", "color": [1, 0, 0, 0.5],
                                      "texture": "brick", "textureScale": [2, 3]}]}]})";
-  engine::BuiltScene built;
-  std::string err;
-  ASSERT_TRUE(engine::BuildScene(text, "looks.json", AssetsDir(), built, err)) << err;
-  eng_->world().CommitScene("Looks", std::move(built));
+  auto built = engine::BuildScene(text, "looks.json", AssetsDir());
+  ASSERT_TRUE(built) << built.error().message;
+  eng_->world().CommitScene("Looks", std::move(built).value());
 
   auto* env = engine::RenderSettings::Active(eng_->world());
   ASSERT_NE(env, nullptr);
@@ -46,11 +45,11 @@ TEST_F(AnimTest, SceneFilesSetLooksLightAndSky) {
   EXPECT_FLOAT_EQ(wall->color.a, 0.5f);
   EXPECT_FLOAT_EQ(eng_->world().Find("Main Camera")->GetComponent<engine::Camera>()->fieldOfView, 40);
 
-  engine::BuiltScene bad;
-  EXPECT_FALSE(engine::BuildScene(
+  auto bad = engine::BuildScene(
       R"({"objects": [{"name": "W", "components": [{"type": "MeshRenderer", "primitive": "Cone"}]}]})", "bad.json",
-      AssetsDir(), bad, err));
-  EXPECT_NE(err.find("MeshRenderer.primitive"), std::string::npos) << err;
+      AssetsDir());
+  ASSERT_FALSE(bad);
+  EXPECT_NE(bad.error().message.find("MeshRenderer.primitive"), std::string::npos) << bad.error().message;
 }
 
 }  // namespace

@@ -212,8 +212,8 @@ TEST_F(AudioScene, SceneFilesSetSourceFields) {
   std::ofstream(dir_ / "assets" / "scenes" / "Menu.json") << R"({"objects": [
     {"name": "Music", "components": [
       {"type": "AudioSource", "clip": "sounds/HUM", "loop": true, "mute": true, "volume": 0.25}]}]})";
-  std::string error;
-  ASSERT_TRUE(eng_->world().LoadScene("Menu", &error)) << error;
+  auto loaded = eng_->world().LoadScene("Menu");
+  ASSERT_TRUE(loaded) << loaded.error().message;
   Run(0.1);
   auto* s = eng_->world().Find("Music")->GetComponent<AudioSource>();
   EXPECT_TRUE(s->isPlaying()) << "playOnAwake is on by default";

@@ -330,8 +330,8 @@ TEST_F(PhysicsScene, SceneFilesSetColliderAndRigidbodyFields) {
     {"name": "Person", "position": [0, 0, 20], "components": [
       {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]}]},
     {"name": "Ball", "position": [3, 0, 0], "components": [{"type": "SphereCollider", "radius": 0.25}]}]})";
-  std::string error;
-  ASSERT_TRUE(world().LoadScene("Props", &error)) << error;
+  auto loaded = world().LoadScene("Props");
+  ASSERT_TRUE(loaded) << loaded.error().message;
   eng_->Frame(kFrame);
 
   Object* crate = world().Find("Crate");

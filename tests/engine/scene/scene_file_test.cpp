@@ -22,8 +22,8 @@ TEST_F(SceneFileTest, FieldsOfEveryKindAndReferences) {
      "children": [{"name": "Child", "active": false}]},
     {"name": "Other", "components": [{"type": "Probe", "label": "other", "enabled": false}]}
   ]})");
-  std::string err;
-  ASSERT_TRUE(world().LoadScene("A", &err)) << err;
+  auto loaded = world().LoadScene("A");
+  ASSERT_TRUE(loaded) << loaded.error().message;
   EXPECT_EQ(world().activeSceneName(), "A");
   Object* root = world().Find("Root");
   auto* p = root->GetComponent<Probe>();
@@ -67,16 +67,17 @@ TEST_F(SceneFileTest, BadFilesNameTheFileObjectAndFieldAndLeaveTheSceneAlone) {
   };
   for (auto& c : cases) {
     WriteAsset("scenes/Bad.json", c.text);
-    std::string err;
-    EXPECT_FALSE(world().LoadScene("Bad", &err)) << c.text;
+    auto loaded = world().LoadScene("Bad");
+    ASSERT_FALSE(loaded) << c.text;
+    const std::string& err = loaded.error().message;
     EXPECT_THAT(err, HasSubstr("Bad.json")) << c.text;
     EXPECT_THAT(err, HasSubstr(c.expect)) << c.text;
     EXPECT_EQ(world().activeSceneName(), "Good");
     ASSERT_NE(world().Find("Keeper"), nullptr);
   }
-  std::string err;
-  EXPECT_FALSE(world().LoadScene("NoSuchScene", &err));
-  EXPECT_THAT(err, HasSubstr("cannot open"));
+  auto missing = world().LoadScene("NoSuchScene");
+  ASSERT_FALSE(missing);
+  EXPECT_THAT(missing.error().message, HasSubstr("cannot open"));
 }
 
 TEST_F(SceneFileTest, PrefabsWithOverridesAndInternalReferences) {
@@ -88,8 +89,8 @@ TEST_F(SceneFileTest, PrefabsWithOverridesAndInternalReferences) {
      "set": {"Body/Head": {"Probe": {"count": 3, "peer": "./"}}, ".": {"Probe": {"list": ["Goal", "./Body"]}}}},
     {"prefab": "Walker", "name": "Bob"}
   ]})");
-  std::string err;
-  ASSERT_TRUE(world().LoadScene("P", &err)) << err;
+  auto loaded = world().LoadScene("P");
+  ASSERT_TRUE(loaded) << loaded.error().message;
   Object* alice = world().Find("Alice");
   Object* bob = world().Find("Bob");
   ASSERT_TRUE(alice && bob);
@@ -123,11 +124,10 @@ TEST_F(SceneFileTest, APrefabChangedOnDiskIsReadAgain) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.prefab);
     WriteAsset("prefabs/Box.json", step.prefab);
-    std::string err;
-    const bool loaded = world().LoadScene("P", &err);
-    ASSERT_EQ(loaded, step.label != nullptr) << err;
+    auto loaded = world().LoadScene("P");
+    ASSERT_EQ(loaded.ok(), step.label != nullptr) << (loaded ? "" : loaded.error().message);
     if (!loaded) {
-      EXPECT_THAT(err, ::testing::HasSubstr("Box.json"));
+      EXPECT_THAT(loaded.error().message, ::testing::HasSubstr("Box.json"));
       continue;
     }
     EXPECT_EQ(label("A"), step.label);

@@ -119,8 +119,8 @@ TEST_F(LayoutTest, SceneAnchoredPositionReplacesThePositionOnce) {
       "children": [{"name": "A", "position": [5, 5, 7],
         "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
                         "anchoredPosition": [10, 20], "sizeDelta": [40, 40]}]}]}]})");
-  std::string err;
-  ASSERT_TRUE(world().LoadScene("anchored", &err)) << err;
+  auto loaded = world().LoadScene("anchored");
+  ASSERT_TRUE(loaded) << loaded.error().message;
   Object* a = world().Find("C/A");
   ASSERT_NE(a, nullptr);
   // The anchor is the canvas's bottom-left corner, 540 x 960 units from its pivot.

@@ -52,7 +52,9 @@ class WidgetsTest : public UiTest {
   }
   bool Load(const std::string& control, std::string& err) {
     WriteScene("menu", Scene(control));
-    return world().LoadScene("menu", &err);
+    auto loaded = world().LoadScene("menu");
+    if (!loaded) err = loaded.error().message;
+    return loaded.ok();
   }
   Menu* menu() { return world().Find("Canvas")->GetComponent<Menu>(); }
 

@@ -44,6 +44,8 @@ class Collider : public Component {
   // The shape in the object's own axes, sizes multiplied by `scale` (absolute lossy
   // scale); its centre is left to the caller.
   virtual Shape ScaledShape(const Vec3& scale) const = 0;
+  // The size fields as they stand, so that an assignment to one is noticed.
+  virtual Vec4 SizeFields() const = 0;
 
  private:
   friend class PhysicsSystem;
@@ -62,6 +64,14 @@ class Collider : public Component {
   // The frame's world pose at the last sync or write-back.
   Vec3 position_{0, 0, 0};
   Quat rotation_{1, 0, 0, 0};
+  // What the last sync saw, so a collider nothing happened to is passed over:
+  // its frame's world version at the last pose sync, its own object's at the
+  // last build, and its fields then.
+  std::uint64_t poseVersion_ = 0;
+  std::uint64_t builtVersion_ = 0;
+  Vec4 builtSize_{0};
+  Vec3 builtCenter_{0};
+  bool builtTrigger_ = false;
   bool moved_ = false;       // static scenery that has moved: kinematic from then on
   bool warnedTurn_ = false;  // logged once: shape turned against its Rigidbody
 };
@@ -72,6 +82,7 @@ class BoxCollider : public Collider {
 
  protected:
   Shape ScaledShape(const Vec3& scale) const override;
+  Vec4 SizeFields() const override { return Vec4(size, 0); }
 };
 
 class SphereCollider : public Collider {
@@ -80,6 +91,7 @@ class SphereCollider : public Collider {
 
  protected:
   Shape ScaledShape(const Vec3& scale) const override;
+  Vec4 SizeFields() const override { return Vec4(radius, 0, 0, 0); }
 };
 
 // Along the object's Y axis; height is end to end, caps included.
@@ -90,6 +102,7 @@ class CapsuleCollider : public Collider {
 
  protected:
   Shape ScaledShape(const Vec3& scale) const override;
+  Vec4 SizeFields() const override { return Vec4(radius, height, 0, 0); }
 };
 
 }  // namespace engine

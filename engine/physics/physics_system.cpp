@@ -205,6 +205,10 @@ void PhysicsSystem::Build(Collider& c, Pose* framePose) {
     world_.SetType(c.body_, type);
     c.type_ = type;
   }
+  c.builtVersion_ = t.worldVersion();
+  c.builtSize_ = c.SizeFields();
+  c.builtCenter_ = c.center;
+  c.builtTrigger_ = c.isTrigger;
   if (type == BodyType::Dynamic && rb->pendingVelocity_ != Vec3(0)) {
     world_.SetLinearVelocity(c.body_, world_.GetLinearVelocity(c.body_) + rb->pendingVelocity_);
     rb->pendingVelocity_ = Vec3(0);
@@ -213,14 +217,27 @@ void PhysicsSystem::Build(Collider& c, Pose* framePose) {
 
 // --- the step -------------------------------------------------------------------
 
-void PhysicsSystem::SyncOne(Collider& c, bool full) {
-  Pose pose;
+// Only what changed costs: a collider whose object did not move and whose fields
+// stand as they were is passed over after two comparisons. Links to Rigidbodies
+// are looked for again only after a change of parent somewhere (Rigidbodies
+// coming and going tell their colliders themselves), and every step for the
+// colliders of a Rigidbody, whose mass and kind are plain fields.
+void PhysicsSystem::SyncOne(Collider& c, bool full, bool relink) {
   if (full) {
-    Refresh(c, &pose);
-  } else {
-    Transform& ft = c.frame_->transform();
-    pose = Pose{ft.position(), ft.rotation()};
+    const bool stale = relink || c.rb_ || c.gameObject()->transform().worldVersion() != c.builtVersion_ ||
+                       c.SizeFields() != c.builtSize_ || c.center != c.builtCenter_ || c.isTrigger != c.builtTrigger_;
+    if (stale) {
+      if (relink || c.rb_)
+        Refresh(c, nullptr);
+      else
+        Build(c);
+    }
   }
+  Transform& ft = c.frame_->transform();
+  const std::uint64_t version = ft.worldVersion();
+  if (version == c.poseVersion_) return;
+  c.poseVersion_ = version;
+  const Pose pose{ft.position(), ft.rotation()};
   if (pose.position == c.position_ && pose.rotation == c.rotation_) return;
   if (c.type_ == BodyType::Dynamic) {
     world_.SetPose(c.body_, pose, /*teleport=*/true);
@@ -238,7 +255,9 @@ void PhysicsSystem::SyncOne(Collider& c, bool full) {
 void PhysicsSystem::SyncTransforms() { Sync(true); }
 
 void PhysicsSystem::Sync(bool full) {
-  for (std::size_t i = 0; i < colliders_.size(); ++i) SyncOne(*colliders_[i], full);
+  const bool relink = full && Object::reparentings() != reparentingsSeen_;
+  if (full) reparentingsSeen_ = Object::reparentings();
+  for (std::size_t i = 0; i < colliders_.size(); ++i) SyncOne(*colliders_[i], full, relink);
 }
 
 void PhysicsSystem::ApplyForces(float dt) {
@@ -269,6 +288,7 @@ void PhysicsSystem::WriteBack() {
     // Read back what the transform holds, so only a move from code counts as one.
     c->position_ = ft.position();
     c->rotation_ = ft.rotation();
+    c->poseVersion_ = ft.worldVersion();
   }
   // Colliders riding along below a dynamic Rigidbody follow it now, not a step late.
   for (Collider* c : colliders_) {
@@ -281,6 +301,7 @@ void PhysicsSystem::WriteBack() {
     world_.SetPose(c->body_, Pose{p, q});
     c->position_ = p;
     c->rotation_ = q;
+    c->poseVersion_ = ft.worldVersion();
   }
 }
 

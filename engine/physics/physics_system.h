@@ -15,9 +15,12 @@
 // where their objects were at the end of the previous frame or at the last step,
 // whichever is later; Physics::SyncTransforms brings them up to date at once.
 // Sizes, centres and scales changed by assigning fields count from the next step.
+// A sync costs next to nothing for a collider whose object has not moved and
+// whose fields are unchanged (static scenery, people standing still).
 //
 // Colliders enabled before the system was added join at its first frame.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/physics.h"
@@ -65,7 +68,7 @@ class PhysicsSystem final : public Subsystem {
   void Adopt(World& world);
   void Refresh(Collider& c, Pose* framePose);
   void Sync(bool full);
-  void SyncOne(Collider& c, bool full);
+  void SyncOne(Collider& c, bool full, bool relink);
   void Build(Collider& c, Pose* framePose = nullptr);
   void ApplyForces(float dt);
   void WriteBack();
@@ -76,6 +79,7 @@ class PhysicsSystem final : public Subsystem {
   std::vector<Collider*> colliders_;  // in the order they joined
   Vec3 gravity_{0, -9.81f, 0};
   bool adopted_ = false;
+  std::uint64_t reparentingsSeen_ = 0;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 //   OnDisable         when the component or its object stops being active
 //   OnDestroy         when destroyed (end of the frame, or at scene unload)
 // Hooks are dispatched in creation order.
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -58,10 +59,13 @@ class Component : public Trackable {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void OnGUI() {}
+  // The four per-frame hooks: the first call of one a component leaves as it is
+  // tells the world to stop calling it, so thousands of meshes and bones cost
+  // nothing per frame. An override must not call these base versions.
+  virtual void FixedUpdate() { unhooked_ |= kNoFixedUpdate; }
+  virtual void Update() { unhooked_ |= kNoUpdate; }
+  virtual void LateUpdate() { unhooked_ |= kNoLateUpdate; }
+  virtual void OnGUI() { unhooked_ |= kNoOnGUI; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter(const Collision&) {}
@@ -79,6 +83,8 @@ class Component : public Trackable {
   bool live_ = false;       // OnEnable has run without a matching OnDisable
   bool startQueued_ = false;
   int order_ = 0;           // creation order tie-break from scene files
+  static constexpr std::uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4, kNoOnGUI = 8;
+  std::uint8_t unhooked_ = 0;  // per-frame hooks this component's type does not have
   uint64_t serial_ = 0;     // creation serial, for dispatch order
 };
 

@@ -162,6 +162,7 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
   }
   if (!self) return;  // not owned by anything we know: refuse rather than leak ownership
 
+  ++reparentings_;
   parent_ = newParent;
   if (newParent) {
     World* w = newParent->world_;

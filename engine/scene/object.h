@@ -64,6 +64,10 @@ class Transform {
   void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
   void Rotate(const Vec3& eulerDegrees);  // about the local axes
 
+  // A number that changes whenever the world pose (this or anything above it,
+  // or the parent) may have changed: equal numbers, same world matrix.
+  std::uint64_t worldVersion() const { return ValidateWorld(); }
+
   Mat4 localToWorldMatrix() const;
   Mat4 worldToLocalMatrix() const;
   Vec3 TransformPoint(const Vec3& p) const;
@@ -143,6 +147,10 @@ class Object : public Trackable {
   bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
   bool isDestroying() const { return destroying_; }
 
+  // Counts every change of parent anywhere, so caches of what lies above an
+  // object know when to look again.
+  static std::uint64_t reparentings() { return reparentings_; }
+
  private:
   friend class World;
   friend class Transform;
@@ -151,6 +159,10 @@ class Object : public Trackable {
 
   void SetWorldRecursive(World* w);
   void PropagateActive(bool wasActive);
+  template <class T>
+  T* FindBelow(bool includeInactive) const;
+  template <class T>
+  void CollectBelow(std::vector<T*>& out, bool includeInactive) const;
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -162,6 +174,7 @@ class Object : public Trackable {
   Object* parent_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  static inline std::uint64_t reparentings_ = 0;
 };
 
 }  // namespace engine
@@ -185,21 +198,35 @@ T* Object::GetComponent() const {
   return nullptr;
 }
 
+// The ancestors are checked once at the top; below it an inactive child is
+// enough to skip its subtree, so a walk costs one visit per object.
 template <class T>
 T* Object::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy()) return nullptr;
+  return FindBelow<T>(includeInactive);
+}
+
+template <class T>
+T* Object::FindBelow(bool includeInactive) const {
   if (auto* t = GetComponent<T>()) return t;
   for (auto& ch : children_)
-    if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    if (includeInactive || ch->activeSelf_)
+      if (auto* t = ch->FindBelow<T>(includeInactive)) return t;
   return nullptr;
 }
 
 template <class T>
 void Object::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy()) return;
+  CollectBelow<T>(out, includeInactive);
+}
+
+template <class T>
+void Object::CollectBelow(std::vector<T*>& out, bool includeInactive) const {
   for (auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-  for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+  for (auto& ch : children_)
+    if (includeInactive || ch->activeSelf_) ch->CollectBelow<T>(out, includeInactive);
 }
 
 template <class T>

@@ -79,12 +79,10 @@ void World::GoLive(Component* c) {
   if (c->serial_ == 0) c->serial_ = nextSerial_++;
   c->live_ = true;
   Slot s{c->serial_, c};
-  if (dispatching_) {
+  if (dispatching_)
     pendingLive_.push_back(s);
-  } else {
-    auto it = std::lower_bound(live_.begin(), live_.end(), s.serial, [](const Slot& a, uint64_t v) { return a.serial < v; });
-    live_.insert(it, s);
-  }
+  else
+    InsertLive(s);
   if (!c->started_ && !c->startQueued_) {
     c->startQueued_ = true;
     pendingStart_.emplace_back(c);
@@ -99,6 +97,14 @@ void World::GoDormant(Component* c) {
   if (it != live_.end() && it->c == c) {
     it->c = nullptr;
     liveDirty_ = true;
+  }
+  for (int h = 0; h < kHookCount; ++h) {
+    auto& list = hooked_[h];
+    auto at = std::lower_bound(list.begin(), list.end(), c->serial_, [](const Slot& a, uint64_t v) { return a.serial < v; });
+    if (at != list.end() && at->c == c) {
+      at->c = nullptr;
+      hookedDirty_[h] = true;
+    }
   }
   for (auto& p : pendingLive_)
     if (p.c == c) p.c = nullptr;
@@ -152,28 +158,61 @@ void World::OnComponentEnabledChanged(Component* c) {
   }
 }
 
+// New components have the highest serials: the end is the usual place.
+void World::InsertBySerial(std::vector<Slot>& list, const Slot& s) {
+  if (list.empty() || list.back().serial < s.serial) {
+    list.push_back(s);
+    return;
+  }
+  auto it = std::lower_bound(list.begin(), list.end(), s.serial, [](const Slot& a, uint64_t v) { return a.serial < v; });
+  list.insert(it, s);
+}
+
+std::uint8_t World::HookBit(int hook) {
+  constexpr std::uint8_t bits[kHookCount] = {Component::kNoFixedUpdate, Component::kNoUpdate, Component::kNoLateUpdate,
+                                             Component::kNoOnGUI};
+  return bits[hook];
+}
+
+void World::InsertLive(const Slot& s) {
+  InsertBySerial(live_, s);
+  for (int h = 0; h < kHookCount; ++h)
+    if (!(s.c->unhooked_ & HookBit(h))) InsertBySerial(hooked_[h], s);
+}
+
 void World::MergePending() {
   if (!pendingLive_.empty()) {
-    for (auto& s : pendingLive_) {
-      if (!s.c) continue;
-      auto it = std::lower_bound(live_.begin(), live_.end(), s.serial, [](const Slot& a, uint64_t v) { return a.serial < v; });
-      live_.insert(it, s);
-    }
+    for (auto& s : pendingLive_)
+      if (s.c) InsertLive(s);
     pendingLive_.clear();
   }
   if (liveDirty_) {
     std::erase_if(live_, [](const Slot& s) { return s.c == nullptr; });
     liveDirty_ = false;
   }
+  for (int h = 0; h < kHookCount; ++h)
+    if (hookedDirty_[h]) {
+      std::erase_if(hooked_[h], [](const Slot& s) { return s.c == nullptr; });
+      hookedDirty_[h] = false;
+    }
 }
 
 template <class F>
-void World::Dispatch(F&& f) {
+void World::Dispatch(Hook hook, F&& f) {
   dispatching_ = true;
-  const size_t n = live_.size();
+  auto& list = hooked_[hook];
+  const std::uint8_t bit = HookBit(hook);
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i].c;
-    if (c && c->started_) f(c);
+    Component* c = list[i].c;
+    if (!c || !c->started_) continue;
+    f(c);
+    // The base hook ran: this type has none, so leave it out from now on. The
+    // slot is looked at again, as the hook may have destroyed the component.
+    if (list[i].c == c && (c->unhooked_ & bit)) {
+      list[i].c = nullptr;
+      hookedDirty_[hook] = true;
+    }
   }
   dispatching_ = false;
   MergePending();
@@ -194,16 +233,16 @@ void World::RunStarts() {
 }
 
 void World::DispatchFixedUpdate() {
-  Dispatch([](Component* c) { c->FixedUpdate(); });
+  Dispatch(kFixedUpdateHook, [](Component* c) { c->FixedUpdate(); });
 }
 void World::DispatchUpdate() {
-  Dispatch([](Component* c) { c->Update(); });
+  Dispatch(kUpdateHook, [](Component* c) { c->Update(); });
 }
 void World::DispatchLateUpdate() {
-  Dispatch([](Component* c) { c->LateUpdate(); });
+  Dispatch(kLateUpdateHook, [](Component* c) { c->LateUpdate(); });
 }
 void World::DispatchOnGUI() {
-  Dispatch([](Component* c) { c->OnGUI(); });
+  Dispatch(kOnGUIHook, [](Component* c) { c->OnGUI(); });
 }
 void World::DispatchApplicationPause(bool paused) {
   // Every live component hears it, started or not.

@@ -88,8 +88,14 @@ class World {
     uint64_t serial;
     Component* c;
   };
+  // The per-frame hooks, each with its own list of the live components that have
+  // it (in creation order, like live_).
+  enum Hook { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kOnGUIHook, kHookCount };
   template <class F>
-  void Dispatch(F&& f);
+  void Dispatch(Hook hook, F&& f);
+  void InsertLive(const Slot& s);
+  static void InsertBySerial(std::vector<Slot>& list, const Slot& s);
+  static std::uint8_t HookBit(int hook);
   void Wake(Component* c);  // Awake, once
   void GoLive(Component* c);
   void GoDormant(Component* c);
@@ -104,6 +110,8 @@ class World {
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<Slot> live_;
   std::vector<Slot> pendingLive_;
+  std::vector<Slot> hooked_[kHookCount];
+  bool hookedDirty_[kHookCount] = {};
   std::vector<Handle<Component>> pendingStart_;
   std::vector<Handle<Component>> startBuffer_;
   std::vector<Handle<Object>> destroyObjects_;

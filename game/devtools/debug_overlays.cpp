@@ -1,6 +1,8 @@
 #include "game/devtools/debug_overlays.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "engine/input/input.h"
 #include "engine/root/engine.h"
@@ -74,9 +76,30 @@ void DevToolsSystem::OnInput(engine::Services&) {
   }
 }
 
+namespace {
+std::vector<const DebugOverlays*>& LiveMarkers() {
+  static std::vector<const DebugOverlays*> live;
+  return live;
+}
+}  // namespace
+
+DebugOverlays::~DebugOverlays() { std::erase(LiveMarkers(), this); }
+
+void DebugOverlays::OnEnable() {
+  if (std::find(LiveMarkers().begin(), LiveMarkers().end(), this) == LiveMarkers().end()) LiveMarkers().push_back(this);
+}
+
+void DebugOverlays::OnDisable() { std::erase(LiveMarkers(), this); }
+
+bool DebugOverlays::AnyIn(const engine::World& w) {
+  for (const DebugOverlays* d : LiveMarkers())
+    if (d->world() == &w) return true;
+  return false;
+}
+
 void DevToolsSystem::OnAfterUpdate(engine::Services& e) {
   engine::World& w = e.world();
-  active_ = forced_ || w.FindObjectOfType<DebugOverlays>() != nullptr;
+  active_ = forced_ || DebugOverlays::AnyIn(w);
   outlines_ = actionLists_ = compasses_ = 0;
   if (!active_) return;
   for (CameraLevelSetup* s : w.FindObjectsOfType<CameraLevelSetup>()) {

@@ -40,8 +40,16 @@ class TestCameraPosition : public engine::Component {
   void Update() override;
 };
 
-// Marks a scene whose overlays are always on.
-class DebugOverlays : public engine::Component {};
+// Marks a scene whose overlays are always on. The live markers are kept in a
+// list, so the per-frame question costs nothing however big the scene is.
+class DebugOverlays : public engine::Component {
+ public:
+  ~DebugOverlays() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // A marker enabled on an active object of this world.
+  static bool AnyIn(const engine::World& w);
+};
 
 class DevToolsSystem : public engine::Subsystem {
  public:

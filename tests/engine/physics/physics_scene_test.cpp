@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "engine/physics/collider.h"
@@ -374,6 +375,66 @@ TEST(PhysicsSystemLate, CollidersEnabledBeforeTheSystemJoinAtItsFirstFrame) {
     EXPECT_EQ(hit.gameObject, o);
   }
   std::filesystem::remove_all(dir);
+}
+
+// The sync passes over colliders nothing happened to; each way a collider can
+// change while it sits still must still reach the world by the next step.
+TEST_F(PhysicsScene, ChangesToSettledCollidersReachTheWorld) {
+  struct Case {
+    const char* name;
+    std::function<void(Object* holder, Object* box)> change;
+    float hitAt;  // where a ray along +Z from the origin meets the box, 0: no hit
+  };
+  const Case cases[] = {
+      {"nothing changed", [](Object*, Object*) {}, 9.5f},
+      {"size field assigned", [](Object*, Object* b) { b->GetComponent<BoxCollider>()->size = Vec3(3); }, 8.5f},
+      {"centre field assigned", [](Object*, Object* b) { b->GetComponent<BoxCollider>()->center = {0, 0, -2}; }, 7.5f},
+      {"holder scaled", [](Object* h, Object*) { h->transform().SetLocalScale(Vec3(2)); }, 19.0f},
+      {"holder moved", [](Object* h, Object*) { h->transform().SetPosition({0, 0, -4}); }, 5.5f},
+      {"box moved from code", [](Object*, Object* b) { b->transform().SetLocalPosition({0, 0, 6}); }, 5.5f},
+      {"box moved out of the ray", [](Object*, Object* b) { b->transform().SetLocalPosition({5, 0, 10}); }, 0},
+      {"box handed to another parent", [](Object*, Object* b) {
+         Object* other = b->world()->CreateObject("Other");
+         other->transform().SetPosition({0, 0, 2});
+         b->SetParent(other, false);
+       }, 11.5f},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Object* holder = world().CreateObject("Holder");
+    Object* box = world().CreateObject("Box", holder);
+    box->transform().SetLocalPosition({0, 0, 10});
+    box->AddComponent<BoxCollider>();
+    Run(0.2f);  // settled: several steps in which nothing changed
+    k.change(holder, box);
+    Run(0.05f);
+    RaycastHit hit;
+    const bool got = Ray({0, 0, 0}, {0, 0, 1}, 100, hit);
+    EXPECT_EQ(got, k.hitAt > 0);
+    if (got) {
+      EXPECT_NEAR(hit.distance, k.hitAt, 1e-3f);
+    }
+    world().DestroyImmediate(holder);
+    if (Object* other = world().Find("Other")) world().DestroyImmediate(other);
+  }
+}
+
+// A collider moved under a Rigidbody belongs to it from the next step, though
+// nothing else about it changed.
+TEST_F(PhysicsScene, AColliderHandedToARigidbodyJoinsIt) {
+  Object* carrier = world().CreateObject("Carrier");
+  carrier->AddComponent<BoxCollider>();
+  auto* rb = carrier->AddComponent<Rigidbody>();
+  rb->isKinematic = true;
+  Object* loose = Box("Loose", {5, 0, 0});
+  Run(0.2f);
+  ASSERT_EQ(loose->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+  loose->SetParent(carrier);
+  Run(0.05f);
+  EXPECT_EQ(loose->GetComponent<Collider>()->attachedRigidbody(), rb);
+  loose->SetParent(nullptr);
+  Run(0.05f);
+  EXPECT_EQ(loose->GetComponent<Collider>()->attachedRigidbody(), nullptr);
 }
 
 }  // namespace

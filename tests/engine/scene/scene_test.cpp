@@ -187,6 +187,58 @@ TEST_F(SceneTest, DestructionIsDeferredAndHandlesReadEmpty) {
   EXPECT_EQ(keep->components().size(), 0u);
 }
 
+// Components whose type has no Update (or LateUpdate, ...) drop out of that hook's
+// list after its first call; those that have it keep their turn in creation
+// order through being switched off and on, around the ones that dropped out.
+struct UpdateOnly : engine::Component {
+  std::string label;
+  void Update() override { sftest::Journal().push_back(label + ".Update"); }
+};
+struct LateOnly : engine::Component {
+  std::string label;
+  void LateUpdate() override { sftest::Journal().push_back(label + ".LateUpdate"); }
+};
+struct Silent : engine::Component {};
+
+TEST_F(SceneTest, EachHookCallsOnlyTheTypesThatHaveIt) {
+  Object* o = world().CreateObject("Mixed");
+  auto* a = o->AddComponent<UpdateOnly>();
+  a->label = "a";
+  o->AddComponent<Silent>();
+  auto* b = o->AddComponent<LateOnly>();
+  b->label = "b";
+  auto* c = o->AddComponent<UpdateOnly>();
+  c->label = "c";
+  for (int i = 0; i < 3; ++i) Step();
+  Journal().clear();
+  Step();
+  EXPECT_THAT(Journal(), ElementsAre("a.Update", "c.Update", "b.LateUpdate"));
+
+  a->SetEnabled(false);
+  Journal().clear();
+  Step();
+  EXPECT_THAT(Journal(), ElementsAre("c.Update", "b.LateUpdate"));
+  a->SetEnabled(true);
+  o->SetActive(false);
+  o->SetActive(true);
+  Journal().clear();
+  Step();
+  EXPECT_THAT(Journal(), ElementsAre("a.Update", "c.Update", "b.LateUpdate"));
+
+  // A handle that has seen its target alive still reads empty once it is gone,
+  // whatever else was destroyed in between.
+  Handle<UpdateOnly> ha(a);
+  EXPECT_EQ(ha.get(), a);
+  world().DestroyImmediate(world().CreateObject("Bystander"));
+  EXPECT_EQ(ha.get(), a);
+  world().Destroy(a);
+  Step();
+  EXPECT_EQ(ha.get(), nullptr);
+  Journal().clear();
+  Step();
+  EXPECT_THAT(Journal(), ElementsAre("c.Update", "b.LateUpdate"));
+}
+
 TEST_F(SceneTest, CopyOfTemplateClonesFieldsAndRemapsInnerReferences) {
   Object* outside = world().CreateObject("Outside");
   Object* t = world().CreateObject("Template");

@@ -87,12 +87,12 @@ void BM_StreetFrame(benchmark::State& state) {
     Game g(dir);
     engine::BuiltScene built;
     for (const std::string& text : parts) {
-      engine::BuiltScene part;
-      std::string error;
-      if (!engine::BuildScene(text, "Walkers", g.eng->assetsDir(), part, error)) {
-        state.SkipWithError(error.c_str());
+      auto result = engine::BuildScene(text, "Walkers", g.eng->assetsDir());
+      if (!result) {
+        state.SkipWithError(result.error().message.c_str());
         return;
       }
+      engine::BuiltScene& part = *result;
       for (auto& r : part.roots) built.roots.push_back(std::move(r));
       built.creationOrder.insert(built.creationOrder.end(), part.creationOrder.begin(), part.creationOrder.end());
     }

@@ -37,6 +37,12 @@ using engine::render::Window;
 // Taken during static initialisation, as near to the process start as C++ gets.
 const Clock::time_point kProcessStart = Clock::now();
 
+double PeakRssMb() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return static_cast<double>(ru.ru_maxrss) / 1024.0;
+}
+
 double MsSince(Clock::time_point t0, Clock::time_point t1) { return std::chrono::duration<double, std::milli>(t1 - t0).count(); }
 
 // Multisampling costs a software rasteriser more than it gives: every sample
@@ -186,18 +192,20 @@ class WindowPresenter : public Presenter {
     const double n = static_cast<double>(std::max<std::size_t>(1, drawn_));
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
-    char buf[1400];
+    char buf[1600];
     std::snprintf(buf, sizeof buf,
                   "window: %dx%d, %s\n"
                   "start-up: the first frame presented %.1f ms after start (to the window %.1f, window and GL context "
-                  "%.1f, renderer %.1f, scene and first frame %.1f)\n"
+                  "%.1f, renderer %.1f, scene and first update %.1f, first draw %.1f: world to frame %.1f, render %.1f, "
+                  "present %.1f); peak memory then %.1f MB\n"
                   "frames: %zu drawn\n"
                   "frame time ms (present to present): p50 %.2f p95 %.2f p99 %.2f\n"
                   "draw ms (world to frame, render, present): p50 %.2f p95 %.2f p99 %.2f\n"
                   "per frame: %.1f draw calls, %.0f triangles (mean)\n"
                   "peak memory: %.1f MB (max RSS)\n",
                   size.x, size.y, describe_.c_str(), firstPresentMs_, startup_[0], startup_[1], startup_[2],
-                  firstPresentMs_ - startup_[0] - startup_[1] - startup_[2], drawn_, interval_.Percentile(0.5),
+                  firstDraw_[0] - startup_[0] - startup_[1] - startup_[2], firstPresentMs_ - firstDraw_[0], firstDraw_[1],
+                  firstDraw_[2], firstDraw_[3], firstPeakMb_, drawn_, interval_.Percentile(0.5),
                   interval_.Percentile(0.95), interval_.Percentile(0.99), draw_.Percentile(0.5), draw_.Percentile(0.95),
                   draw_.Percentile(0.99), static_cast<double>(drawCalls_) / n, static_cast<double>(triangles_) / n,
                   static_cast<double>(ru.ru_maxrss) / 1024.0);
@@ -213,13 +221,20 @@ class WindowPresenter : public Presenter {
     }
     const auto t0 = Clock::now();
     scene_->Build(engine_->world(), glm::vec2(size), frame_);
+    const auto built = Clock::now();
     renderer_->Render(frame_);
+    const auto rendered = Clock::now();
     bool ok = true;
     if (shot) ok = renderer_->Screenshot(*shot, error);
     const engine::render::FrameStats stats = renderer_->stats();
+    const auto shotTaken = Clock::now();
     renderer_->Present();
     const auto t1 = Clock::now();
-    if (firstPresentMs_ == 0) firstPresentMs_ = MsSince(kProcessStart, t1);
+    if (firstPresentMs_ == 0) {
+      firstPresentMs_ = MsSince(kProcessStart, t1);
+      firstDraw_ = {MsSince(kProcessStart, t0), MsSince(t0, built), MsSince(built, rendered), MsSince(shotTaken, t1)};
+      firstPeakMb_ = PeakRssMb();
+    }
     if (!shot) {
       if (drawn_ > 0) interval_.Add(MsSince(lastPresent_, t1));
       draw_.Add(MsSince(t0, t1));
@@ -248,6 +263,8 @@ class WindowPresenter : public Presenter {
   std::int64_t drawCalls_ = 0, triangles_ = 0;
   std::array<double, 3> startup_{};
   double firstPresentMs_ = 0;
+  std::array<double, 4> firstDraw_{};  // its start after the process's, then world to frame, render, present
+  double firstPeakMb_ = 0;
   Clock::time_point lastPresent_;
   Clock::time_point lastFrame_ = Clock::now();
 };

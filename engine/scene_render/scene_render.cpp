@@ -225,12 +225,16 @@ void SceneFrameBuilder::AddUi(World& world, glm::vec2 screen, UiDrawList& out) {
         if (!s) {
           if (warned_.insert(cmd.sprite).second) LogWarning("UI sprite \"" + cmd.sprite + "\" is unknown; drawn as plain colour");
           out.AddTriangles(verts, kWhiteTexture, clip);
-        } else if (s->border > 0) {
-          const ui::Canvas* canvas = ui_.canvases[static_cast<std::size_t>(cmd.canvas)].canvas;
-          const float scale = canvas ? canvas->EffectiveScaleFactor(screen) : 1.0f;
-          for (std::size_t q = 0; q + 6 <= verts.size(); q += 6) AddSliced(&verts[q], *s, scale, clip, out);
         } else {
-          out.AddTriangles(verts, spriteTexture, clip);
+          const TextureId texture =
+              s->file.empty() ? spriteTexture : ownSpriteTexture ? ownSpriteTexture(*s) : kWhiteTexture;
+          if (s->border > 0) {
+            const ui::Canvas* canvas = ui_.canvases[static_cast<std::size_t>(cmd.canvas)].canvas;
+            const float scale = canvas ? canvas->EffectiveScaleFactor(screen) : 1.0f;
+            for (std::size_t q = 0; q + 6 <= verts.size(); q += 6) AddSliced(&verts[q], *s, texture, scale, clip, out);
+          } else {
+            out.AddTriangles(verts, texture, clip);
+          }
         }
         break;
       }
@@ -240,7 +244,7 @@ void SceneFrameBuilder::AddUi(World& world, glm::vec2 screen, UiDrawList& out) {
 
 // One quad (top-left, top-right, bottom-right, bottom-right, bottom-left,
 // top-left) as nine, the corners keeping their size in pixels.
-void SceneFrameBuilder::AddSliced(const ui::UIVertex* quad, const AtlasSprite& s, float scale,
+void SceneFrameBuilder::AddSliced(const ui::UIVertex* quad, const AtlasSprite& s, TextureId texture, float scale,
                                   const std::optional<UiRect>& clip, UiDrawList& out) {
   const glm::vec2 tl = quad[0].position, tr = quad[1].position, bl = quad[4].position;
   const glm::vec2 across = tr - tl, down = bl - tl;
@@ -267,7 +271,7 @@ void SceneFrameBuilder::AddSliced(const ui::UIVertex* quad, const AtlasSprite& s
       v[3] = v[2];
       v[4] = at(i, j + 1);
       v[5] = v[0];
-      out.AddTriangles(v, spriteTexture, clip);
+      out.AddTriangles(v, texture, clip);
     }
   }
 }
@@ -279,13 +283,23 @@ SceneRenderer::SceneRenderer(Renderer& renderer, std::string assetsDir, SpriteAt
   atlas_.image = {};  // on the GPU now
   builder_.atlas = &atlas_;
   builder_.meshTexture = [this](const std::string& name) { return MeshTexture(name); };
+  builder_.ownSpriteTexture = [this](const AtlasSprite& s) { return OwnSpriteTextureId(s); };
   renderer_.SetFont(&ui::UiFont());
 }
 
 SceneRenderer::~SceneRenderer() {
   renderer_.SetFont(nullptr);
   for (auto& [name, id] : textures_) renderer_.DestroyTexture(id);
+  for (auto& [sprite, id] : spriteTextures_) renderer_.DestroyTexture(id);
   renderer_.DestroyTexture(builder_.spriteTexture);
+}
+
+TextureId SceneRenderer::OwnSpriteTextureId(const AtlasSprite& sprite) {
+  if (auto it = spriteTextures_.find(&sprite); it != spriteTextures_.end()) return it->second;
+  const RgbaImage img = OwnSpriteTexture(sprite);
+  const TextureId id = img.empty() ? kWhiteTexture : renderer_.CreateTexture(img.width, img.height, img.pixels.data());
+  spriteTextures_.emplace(&sprite, id);
+  return id;
 }
 
 TextureId SceneRenderer::MeshTexture(const std::string& name) {

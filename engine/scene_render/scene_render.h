@@ -57,6 +57,8 @@ class SceneFrameBuilder {
   std::function<TextureId(const std::string&)> meshTexture;
   TextureId spriteTexture = kWhiteTexture;  // the atlas below, on the GPU
   const SpriteAtlas* atlas = nullptr;       // sprite UVs and borders; null: sprites draw plain
+  // The texture of a sprite with one of its own (AtlasSprite::file); unset: plain colour.
+  std::function<TextureId(const AtlasSprite&)> ownSpriteTexture;
   std::size_t maxParticles = 4096;
 
   struct Counts {
@@ -71,8 +73,8 @@ class SceneFrameBuilder {
 
  private:
   void AddUi(World& world, glm::vec2 screen, UiDrawList& out);
-  void AddSliced(const ui::UIVertex* quad, const AtlasSprite& s, float scale, const std::optional<UiRect>& clip,
-                 UiDrawList& out);
+  void AddSliced(const ui::UIVertex* quad, const AtlasSprite& s, TextureId texture, float scale,
+                 const std::optional<UiRect>& clip, UiDrawList& out);
 
   Counts counts_;
   std::vector<ParticleVertex> particles_;
@@ -99,12 +101,14 @@ class SceneRenderer {
 
  private:
   TextureId MeshTexture(const std::string& name);
+  TextureId OwnSpriteTextureId(const AtlasSprite& sprite);
 
   Renderer& renderer_;
   std::string assetsDir_;
   SpriteAtlas atlas_;
   SceneFrameBuilder builder_;
   std::unordered_map<std::string, TextureId> textures_;
+  std::unordered_map<const AtlasSprite*, TextureId> spriteTextures_;
 };
 
 }  // namespace engine::render

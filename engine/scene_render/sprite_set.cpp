@@ -62,7 +62,25 @@ struct Source {
   vec2 native;
   float border = 0;
   RgbaImage image;
+  std::string file;  // a picture of its own texture: only its size is read here
+  glm::ivec2 size{0};
 };
+
+constexpr int kGutter = 2;
+
+// Transparent white all round, as the atlas's free texels are: filtering at a
+// sprite's edge reads the same, wherever the sprite lives.
+RgbaImage WithGutter(const RgbaImage& img) {
+  RgbaImage out;
+  out.width = img.width + 2 * kGutter;
+  out.height = img.height + 2 * kGutter;
+  out.pixels.assign(static_cast<std::size_t>(out.width) * out.height * 4, 255);
+  for (std::size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 0;
+  for (int y = 0; y < img.height; ++y)
+    std::copy_n(img.At(0, y), static_cast<std::size_t>(img.width) * 4,
+                &out.pixels[(static_cast<std::size_t>(y + kGutter) * out.width + kGutter) * 4]);
+  return out;
+}
 
 // NAME.png files of the folder, by name; sizes.json gives canvas sizes that differ
 // from a picture's own ({"ScopeOverlay": [1080, 1080]}).
@@ -104,10 +122,20 @@ bool PngSize(const std::filesystem::path& path, int& w, int& h) {
 
 std::vector<Source> Sources(const std::string& spritesDir) {
   std::vector<Source> out;
-  for (const SpriteDef& d : kPainted) out.push_back({d.name, d.native, d.border, d.paint()});
+  for (const SpriteDef& d : kPainted) out.push_back({d.name, d.native, d.border, d.paint(), {}, {}});
   const auto sizes = NativeSizes(spritesDir);
   for (const auto& path : SpriteFiles(spritesDir)) {
     int w = 0, h = 0, n = 0;
+    if (PngSize(path, w, h) && static_cast<long>(w) * h >= kOwnTextureTexels) {
+      Source s;
+      s.name = path.stem().string();
+      s.file = path.string();
+      s.size = {w, h};
+      auto it = sizes.find(s.name);
+      s.native = it != sizes.end() ? it->second : vec2(w, h);
+      out.push_back(std::move(s));
+      continue;
+    }
     stbi_uc* px = stbi_load(path.string().c_str(), &w, &h, &n, 4);
     if (!px) {
       LogWarning("sprite " + path.string() + " cannot be read; left out");
@@ -118,6 +146,7 @@ std::vector<Source> Sources(const std::string& spritesDir) {
     s.image.width = w;
     s.image.height = h;
     s.image.pixels.assign(px, px + static_cast<std::size_t>(w) * h * 4);
+    s.size = {w, h};
     stbi_image_free(px);
     auto it = sizes.find(s.name);
     s.native = it != sizes.end() ? it->second : vec2(w, h);
@@ -213,8 +242,24 @@ const AtlasSprite* SpriteAtlas::Find(std::string_view name) const {
 }
 
 SpriteAtlas BuildSpriteAtlas(const std::string& assetsDir) {
-  constexpr int kWidth = 2048, kGutter = 2;
+  constexpr int kWidth = 2048;
   std::vector<Source> sources = Sources(assetsDir + "/sprites");
+  SpriteAtlas atlas;
+  // Big pictures shown now and then get a texture of their own, made when first drawn.
+  for (Source& src : sources) {
+    if (src.file.empty()) continue;
+    AtlasSprite s;
+    s.name = src.name;
+    s.info.size = src.native;
+    const vec2 outer(src.size + glm::ivec2(2 * kGutter));
+    s.info.uvMin = vec2(kGutter) / outer;
+    s.info.uvMax = vec2(src.size + glm::ivec2(kGutter)) / outer;
+    s.border = src.border;
+    s.borderUv = src.border / src.native.x;
+    s.file = src.file;
+    atlas.sprites.push_back(std::move(s));
+  }
+  std::erase_if(sources, [](const Source& src) { return !src.file.empty(); });
   struct Placed {
     std::size_t source;
     glm::ivec2 at;
@@ -235,7 +280,6 @@ SpriteAtlas BuildSpriteAtlas(const std::string& assetsDir) {
   }
   const int h = height;  // GL ES 3 takes any size: no padding to a power of two
 
-  SpriteAtlas atlas;
   atlas.image.width = kWidth;
   atlas.image.height = h;
   atlas.image.pixels.assign(static_cast<std::size_t>(kWidth) * h * 4, 255);
@@ -275,6 +319,22 @@ void RegisterSpriteSizes(const std::string& assetsDir) {
 
 void RegisterSprites(const SpriteAtlas& atlas) {
   for (const AtlasSprite& s : atlas.sprites) ui::SpriteRegistry::Get().Register(s.name, s.info);
+}
+
+RgbaImage OwnSpriteTexture(const AtlasSprite& sprite) {
+  if (sprite.file.empty()) return {};
+  int w = 0, h = 0, n = 0;
+  stbi_uc* px = stbi_load(sprite.file.c_str(), &w, &h, &n, 4);
+  if (!px) {
+    LogWarning("sprite " + sprite.file + " cannot be read; drawn as plain colour");
+    return {};
+  }
+  RgbaImage img;
+  img.width = w;
+  img.height = h;
+  img.pixels.assign(px, px + static_cast<std::size_t>(w) * h * 4);
+  stbi_image_free(px);
+  return WithGutter(img);
 }
 
 RgbaImage MakeSurfaceTexture(std::string_view name) {

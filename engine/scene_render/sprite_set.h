@@ -14,6 +14,10 @@
 //     ({"ScopeOverlay": [1080, 1080]}). A file that cannot be read is logged
 //     and left out. Transparent texels carry their neighbour's colour, so
 //     filtering leaves no dark fringes.
+// - Pictures of kOwnTextureTexels or more (the scope, the showcase's guns) are
+//   not in the atlas: each is a texture of its own, with the same gutters, made
+//   by OwnSpriteTexture() from its file the first time it is drawn, so what is
+//   never shown costs no memory. Their UVs are in that texture; `file` is set.
 // - RegisterSprites() tells engine/ui's SpriteRegistry the sizes and UVs;
 //   RegisterSpriteSizes(assetsDir) only the sizes, read from the files' headers
 //   (headless runs: layouts match a window's without decoding a picture).
@@ -39,7 +43,10 @@ struct AtlasSprite {
   ui::SpriteInfo info;  // native size and UVs (v = 0 at the top)
   float border = 0;     // nine-slice border in canvas units; 0 stretches the whole image
   float borderUv = 0;   // the same border as a fraction of the sprite's width in the atlas
+  std::string file;     // set for a picture with a texture of its own
 };
+
+inline constexpr long kOwnTextureTexels = 60000;
 
 struct SpriteAtlas {
   RgbaImage image;
@@ -49,6 +56,8 @@ struct SpriteAtlas {
 
 SpriteAtlas BuildSpriteAtlas(const std::string& assetsDir);
 void RegisterSprites(const SpriteAtlas& atlas);
+// A picture with a texture of its own, with its gutters; empty when it cannot be read.
+RgbaImage OwnSpriteTexture(const AtlasSprite& sprite);
 void RegisterSpriteSizes(const std::string& assetsDir);
 
 RgbaImage MakeSurfaceTexture(std::string_view name);

@@ -36,7 +36,7 @@ struct FontOptions {
   std::vector<std::string> fallbacks;  // optional; missing files are skipped
   std::vector<int> prebakeSizes{32};  // ASCII + Latin-1 baked at load for these
   int atlasWidth = 1024;
-  int atlasHeight = 1024;
+  int atlasHeight = 256;  // grows by doubling as glyphs come
   int maxAtlasSize = 4096;  // past this the atlas is flushed instead of grown
 };
 

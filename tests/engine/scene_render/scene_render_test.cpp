@@ -9,6 +9,9 @@
 #include <memory>
 #include <random>
 
+#include <glm/common.hpp>
+#include <stb_image.h>
+
 #include "engine/fx/particle_system.h"
 #include "engine/input/input.h"
 #include "engine/platform/files.h"
@@ -283,6 +286,30 @@ TEST_F(SceneRenderUiTest, SpritesTakeTheirAtlasUvsAndRoundedRectsKeepTheirCorner
   EXPECT_NEAR(x1 - x0, 300, 1e-3f);
 }
 
+// A big picture draws with its own texture, asked for the first time it is on
+// screen and never for what stays hidden; without one to give it draws plain.
+TEST_F(SceneRenderUiTest, BigPicturesAskForTheirOwnTextureWhenDrawn) {
+  Object* canvas = Canvas();
+  Image(canvas, "Circle", {200, 200});
+  Image(canvas, "GunShow03", {400, 160});
+  Image(canvas, "ScopeOverlay", {1080, 1080})->gameObject()->SetActive(false);
+  std::vector<std::string> asked;
+  builder_.ownSpriteTexture = [&](const render::AtlasSprite& s) {
+    asked.push_back(s.name);
+    return render::TextureId{77};
+  };
+  render::RenderFrame f = Build();
+  ASSERT_EQ(f.ui.commands().size(), 2u);
+  EXPECT_EQ(f.ui.commands()[0].texture, kAtlasTexture);
+  EXPECT_EQ(f.ui.commands()[1].texture, render::TextureId{77});
+  EXPECT_EQ(asked, std::vector<std::string>{"GunShow03"});
+
+  builder_.ownSpriteTexture = nullptr;
+  f = Build();
+  ASSERT_EQ(f.ui.commands().size(), 2u);
+  EXPECT_EQ(f.ui.commands()[1].texture, render::kWhiteTexture);
+}
+
 TEST_F(SceneRenderUiTest, TextUsesTheFontAtlas) {
   Object* canvas = Canvas();
   Object* label = world().CreateObject("Label", canvas);
@@ -314,14 +341,16 @@ TEST(SpriteSet, AtlasHoldsEverySpriteApartWithItsNativeSize) {
   for (const auto& e : std::filesystem::directory_iterator(engine::DefaultAssetsDir() + "/sprites"))
     files += e.path().extension() == ".png";
   ASSERT_EQ(atlas.sprites.size(), 4 + files);
-  // Inside the atlas and never overlapping.
+  // Inside their texture and, in the shared atlas, never overlapping.
   for (std::size_t i = 0; i < atlas.sprites.size(); ++i) {
     const auto& a = atlas.sprites[i].info;
     EXPECT_GE(a.uvMin.x, 0);
     EXPECT_GE(a.uvMin.y, 0);
     EXPECT_LE(a.uvMax.x, 1);
     EXPECT_LE(a.uvMax.y, 1);
+    if (!atlas.sprites[i].file.empty()) continue;
     for (std::size_t j = i + 1; j < atlas.sprites.size(); ++j) {
+      if (!atlas.sprites[j].file.empty()) continue;
       const auto& b = atlas.sprites[j].info;
       const bool apart = a.uvMax.x <= b.uvMin.x || b.uvMax.x <= a.uvMin.x || a.uvMax.y <= b.uvMin.y || b.uvMax.y <= a.uvMin.y;
       EXPECT_TRUE(apart) << atlas.sprites[i].name << " overlaps " << atlas.sprites[j].name;
@@ -332,10 +361,13 @@ TEST(SpriteSet, AtlasHoldsEverySpriteApartWithItsNativeSize) {
 TEST(SpriteSet, ShapesAreWhereTheyShouldBe) {
   const render::SpriteAtlas atlas = render::BuildSpriteAtlas(engine::DefaultAssetsDir());
   auto texel = [&](const char* name, float u, float v) {
-    const engine::ui::SpriteInfo& s = atlas.Find(name)->info;
-    const int x = static_cast<int>((s.uvMin.x + (s.uvMax.x - s.uvMin.x) * u) * static_cast<float>(atlas.image.width));
-    const int y = static_cast<int>((s.uvMin.y + (s.uvMax.y - s.uvMin.y) * v) * static_cast<float>(atlas.image.height));
-    const std::uint8_t* p = atlas.image.At(x, y);
+    const render::AtlasSprite* sprite = atlas.Find(name);
+    const engine::ui::SpriteInfo& s = sprite->info;
+    const render::RgbaImage own = render::OwnSpriteTexture(*sprite);
+    const render::RgbaImage& image = sprite->file.empty() ? atlas.image : own;
+    const int x = static_cast<int>((s.uvMin.x + (s.uvMax.x - s.uvMin.x) * u) * static_cast<float>(image.width));
+    const int y = static_cast<int>((s.uvMin.y + (s.uvMax.y - s.uvMin.y) * v) * static_cast<float>(image.height));
+    const std::uint8_t* p = image.At(x, y);
     return glm::ivec4(p[0], p[1], p[2], p[3]);
   };
   EXPECT_EQ(texel("Circle", 0.5f, 0.5f).a, 255);
@@ -350,6 +382,44 @@ TEST(SpriteSet, ShapesAreWhereTheyShouldBe) {
   EXPECT_GT(texel("Coin", 0.5f, 0.5f).r, 200);
   EXPECT_EQ(texel("RoundedRect", 0.01f, 0.01f).a, 0);
   EXPECT_EQ(texel("RoundedRect", 0.5f, 0.01f).a, 255);
+}
+
+// The big pictures live in textures of their own, made when first drawn: the
+// picture's texels exactly where its UVs say, ringed by the transparent white
+// gutter the atlas gives every sprite, so filtering at the edge reads the same.
+TEST(SpriteSet, BigPicturesHaveTexturesOfTheirOwnWithTheAtlasGutter) {
+  const render::SpriteAtlas atlas = render::BuildSpriteAtlas(engine::DefaultAssetsDir());
+  int own = 0;
+  for (const render::AtlasSprite& s : atlas.sprites) {
+    if (s.file.empty()) continue;
+    SCOPED_TRACE(s.name);
+    ++own;
+    const render::RgbaImage tex = render::OwnSpriteTexture(s);
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load(s.file.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    ASSERT_GE(static_cast<long>(w) * h, render::kOwnTextureTexels);
+    ASSERT_EQ(tex.width, w + 4);
+    ASSERT_EQ(tex.height, h + 4);
+    EXPECT_EQ(glm::ivec2(glm::round(s.info.uvMin * glm::vec2(tex.width, tex.height))), glm::ivec2(2, 2));
+    EXPECT_EQ(glm::ivec2(glm::round(s.info.uvMax * glm::vec2(tex.width, tex.height))), glm::ivec2(w + 2, h + 2));
+    bool same = true, gutter = true;
+    for (int y = 0; y < tex.height; ++y) {
+      for (int x = 0; x < tex.width; ++x) {
+        const std::uint8_t* t = tex.At(x, y);
+        if (x >= 2 && y >= 2 && x < w + 2 && y < h + 2) {
+          same = same && std::equal(t, t + 4, px + (static_cast<std::size_t>(y - 2) * w + (x - 2)) * 4);
+        } else {
+          gutter = gutter && t[0] == 255 && t[1] == 255 && t[2] == 255 && t[3] == 0;
+        }
+      }
+    }
+    stbi_image_free(px);
+    EXPECT_TRUE(same);
+    EXPECT_TRUE(gutter);
+  }
+  EXPECT_GE(own, 21) << "the scope and the twenty showcase guns";
+  EXPECT_TRUE(atlas.Find("Gun01")->file.empty()) << "small pictures share the atlas";
 }
 
 TEST_F(SceneRenderUiTest, RegisteredSpritesGiveTheirNativeSize) {

@@ -148,15 +148,23 @@ class WindowPresenter : public Presenter {
     wc.fullscreen = opts.fullscreen;
     wc.gles = opts.gles;
     wc.vsync = opts.vsync;
-    window_ = Window::Create(wc, &error);
-    if (!window_) return false;
+    auto window = Window::Create(wc);
+    if (!window) {
+      error = window.error().message;
+      return false;
+    }
+    window_ = std::move(window).value();
     const auto t1 = Clock::now();
     engine::render::RendererConfig rc;
     const bool software = SoftwareGl();
     rc.msaaSamples = opts.msaa >= 0 ? opts.msaa : software ? 0 : 4;
     rc.renderScale = opts.renderScale > 0 ? opts.renderScale : software ? kSoftwareRenderScale : 1.0f;
-    renderer_ = Renderer::Create(*window_, rc, &error);
-    if (!renderer_) return false;
+    auto renderer = Renderer::Create(*window_, rc);
+    if (!renderer) {
+      error = renderer.error().message;
+      return false;
+    }
+    renderer_ = std::move(renderer).value();
     scene_ = std::make_unique<engine::render::SceneRenderer>(*renderer_, eng.assetsDir(), assets.get());
     engine_ = &eng;
     frame_.imgui = [this] { engine_->world().DispatchOnGUI(); };
@@ -225,7 +233,11 @@ class WindowPresenter : public Presenter {
     renderer_->Render(frame_);
     const auto rendered = Clock::now();
     bool ok = true;
-    if (shot) ok = renderer_->Screenshot(*shot, error);
+    if (shot) {
+      auto taken = renderer_->Screenshot(*shot);
+      ok = taken.ok();
+      if (!ok && error) *error = taken.error().message;
+    }
     const engine::render::FrameStats stats = renderer_->stats();
     const auto shotTaken = Clock::now();
     renderer_->Present();

@@ -266,19 +266,20 @@ int main(int argc, char** argv) {
   wc.vsync = !no_vsync;
   wc.title = "SniperForge render demo";
 
-  std::string error;
-  auto window = engine::render::Window::Create(wc, &error);
-  if (!window) {
-    std::fprintf(stderr, "render-demo: %s\n", error.c_str());
+  auto opened = engine::render::Window::Create(wc);
+  if (!opened) {
+    std::fprintf(stderr, "render-demo: %s\n", opened.error().message.c_str());
     return 1;
   }
+  auto window = std::move(opened).value();
   engine::render::RendererConfig rc;
   rc.msaaSamples = msaa;
-  auto renderer = engine::render::Renderer::Create(*window, rc, &error);
-  if (!renderer) {
-    std::fprintf(stderr, "render-demo: %s\n", error.c_str());
+  auto made = engine::render::Renderer::Create(*window, rc);
+  if (!made) {
+    std::fprintf(stderr, "render-demo: %s\n", made.error().message.c_str());
     return 1;
   }
+  auto renderer = std::move(made).value();
   std::printf("render-demo: %s (%s)\n", renderer->Describe().c_str(), wc.gles ? "GLES 3.0" : "GL 3.3 core");
 
   engine::text::Font font;
@@ -349,9 +350,11 @@ int main(int argc, char** argv) {
     renderer->Render(frame);
     stats = renderer->stats();
     const bool last_frame = frames != 0 && i == frames - 1;
-    if (last_frame && !screenshot.empty() && !renderer->Screenshot(screenshot, &error)) {
-      std::fprintf(stderr, "render-demo: %s\n", error.c_str());
-      return 1;
+    if (last_frame && !screenshot.empty()) {
+      if (auto shot = renderer->Screenshot(screenshot); !shot) {
+        std::fprintf(stderr, "render-demo: %s\n", shot.error().message.c_str());
+        return 1;
+      }
     }
     renderer->Present();
     const auto now = Clock::now();

@@ -6,16 +6,13 @@ namespace engine::render::gl {
 SF_GL_FUNCTIONS(SF_GL_DEFINE)
 #undef SF_GL_DEFINE
 
-bool Load(void* (*getProc)(const char*), std::string* missing) {
-#define SF_GL_LOAD(type, name)                                    \
-  name = reinterpret_cast<type>(getProc("gl" #name));            \
-  if (!name) {                                                    \
-    if (missing) *missing = "gl" #name;                           \
-    return false;                                                 \
-  }
+Result<void> Load(void* (*getProc)(const char*)) {
+#define SF_GL_LOAD(type, name)                                 \
+  name = reinterpret_cast<type>(getProc("gl" #name));         \
+  if (!name) return MakeError(Errc::NotFound, "gl" #name);
   SF_GL_FUNCTIONS(SF_GL_LOAD)
 #undef SF_GL_LOAD
-  return true;
+  return {};
 }
 
 }  // namespace engine::render::gl

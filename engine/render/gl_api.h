@@ -10,6 +10,8 @@
 
 #include <GL/glcorearb.h>
 
+#include "engine/base/result.h"
+
 #define SF_GL_FUNCTIONS(X)                                              \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                              \
   X(PFNGLATTACHSHADERPROC, AttachShader)                                \
@@ -86,7 +88,7 @@ namespace engine::render::gl {
 SF_GL_FUNCTIONS(SF_GL_DECLARE)
 #undef SF_GL_DECLARE
 
-// Resolves every entry point; on failure `missing` names the first one absent.
-bool Load(void* (*getProc)(const char*), std::string* missing);
+// Resolves every entry point; the error names the first one absent.
+Result<void> Load(void* (*getProc)(const char*));
 
 }  // namespace engine::render::gl

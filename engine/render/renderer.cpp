@@ -39,7 +39,7 @@ struct Program {
   GLint Uniform(const char* name) const { return gl::GetUniformLocation(id, name); }
 };
 
-GLuint CompileStage(GLenum stage, const char* prefix, const char* body, std::string* error) {
+Result<GLuint> CompileStage(GLenum stage, const char* prefix, const char* body) {
   const GLuint s = gl::CreateShader(stage);
   const char* parts[] = {prefix, body};
   gl::ShaderSource(s, 2, parts, nullptr);
@@ -49,37 +49,37 @@ GLuint CompileStage(GLenum stage, const char* prefix, const char* body, std::str
   if (!ok) {
     char log[1024] = {};
     gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
-    if (error) *error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
     gl::DeleteShader(s);
-    return 0;
+    return MakeError(Errc::Invalid, std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log);
   }
   return s;
 }
 
-bool BuildProgram(Program& p, bool gles, const char* vs, const char* fs, std::string* error) {
+Result<Program> BuildProgram(bool gles, const char* vs, const char* fs) {
   const char* prefix = shaders::ShaderPrefix(gles);
-  const GLuint v = CompileStage(GL_VERTEX_SHADER, prefix, vs, error);
-  if (!v) return false;
-  const GLuint f = CompileStage(GL_FRAGMENT_SHADER, prefix, fs, error);
+  const auto v = CompileStage(GL_VERTEX_SHADER, prefix, vs);
+  if (!v) return v.error();
+  const auto f = CompileStage(GL_FRAGMENT_SHADER, prefix, fs);
   if (!f) {
-    gl::DeleteShader(v);
-    return false;
+    gl::DeleteShader(*v);
+    return f.error();
   }
+  Program p;
   p.id = gl::CreateProgram();
-  gl::AttachShader(p.id, v);
-  gl::AttachShader(p.id, f);
+  gl::AttachShader(p.id, *v);
+  gl::AttachShader(p.id, *f);
   gl::LinkProgram(p.id);
-  gl::DeleteShader(v);
-  gl::DeleteShader(f);
+  gl::DeleteShader(*v);
+  gl::DeleteShader(*f);
   GLint ok = 0;
   gl::GetProgramiv(p.id, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
     gl::GetProgramInfoLog(p.id, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader link: ") + log;
-    return false;
+    gl::DeleteProgram(p.id);
+    return MakeError(Errc::Invalid, std::string("shader link: ") + log);
   }
-  return true;
+  return p;
 }
 
 // Per-instance data of a mesh draw, as the mesh shader's i_* attributes read it.
@@ -191,14 +191,21 @@ struct Renderer::Impl {
     for (Program* p : {&mesh, &line, &copy, &lens, &ui, &sky}) gl::DeleteProgram(p->id);
   }
 
-  bool Init(std::string* error) {
-    if (!BuildProgram(mesh, gles, shaders::kMeshVertex, shaders::kMeshFragment, error) ||
-        !BuildProgram(line, gles, shaders::kLineVertex, shaders::kLineFragment, error) ||
-        !BuildProgram(copy, gles, shaders::kFullscreenVertex, shaders::kCopyFragment, error) ||
-        !BuildProgram(lens, gles, shaders::kFullscreenVertex, shaders::kLensFragment, error) ||
-        !BuildProgram(ui, gles, shaders::kUiVertex, shaders::kUiFragment, error) ||
-        !BuildProgram(sky, gles, shaders::kSkyVertex, shaders::kSkyFragment, error)) {
-      return false;
+  Result<void> Init() {
+    const struct {
+      Program& program;
+      const char* vertex;
+      const char* fragment;
+    } programs[] = {{mesh, shaders::kMeshVertex, shaders::kMeshFragment},
+                    {line, shaders::kLineVertex, shaders::kLineFragment},
+                    {copy, shaders::kFullscreenVertex, shaders::kCopyFragment},
+                    {lens, shaders::kFullscreenVertex, shaders::kLensFragment},
+                    {ui, shaders::kUiVertex, shaders::kUiFragment},
+                    {sky, shaders::kSkyVertex, shaders::kSkyFragment}};
+    for (const auto& p : programs) {
+      auto built = BuildProgram(gles, p.vertex, p.fragment);
+      if (!built) return built.error();
+      p.program = *built;
     }
     gl::GenBuffers(1, &instanceVbo);
     for (int i = 0; i < kPrimitiveCount; ++i)
@@ -233,7 +240,9 @@ struct Renderer::Impl {
     gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::clamp(config.msaaSamples, 0, std::max(0, static_cast<int>(maxSamples)));
     if (samples == 1) samples = 0;
-    return gl::GetError() == GL_NO_ERROR;
+    if (const GLenum e = gl::GetError(); e != GL_NO_ERROR)
+      return MakeError(Errc::Failed, "OpenGL error " + std::to_string(e) + " while setting up the renderer");
+    return {};
   }
 
   PrimitiveBuffers& Buffers(Primitive kind, int detail) {
@@ -732,12 +741,10 @@ struct Renderer::Impl {
     framePending = true;
   }
 
-  bool Screenshot(const std::string& path, std::string* error) {
+  Result<void> Screenshot(const std::string& path) {
     const glm::ivec2 size = window.DrawableSize();
-    if (!framePending || size != drawnSize) {
-      if (error) *error = "no rendered frame to capture (call between Render and Present)";
-      return false;
-    }
+    if (!framePending || size != drawnSize)
+      return MakeError(Errc::Failed, "no rendered frame to capture (call between Render and Present)");
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size.x) * size.y * 4);
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     gl::ReadBuffer(GL_BACK);
@@ -750,26 +757,21 @@ struct Renderer::Impl {
       std::uint8_t* dst = &rgb[static_cast<std::size_t>(y) * size.x * 3];
       for (int x = 0; x < size.x; ++x) std::memcpy(dst + x * 3, src + x * 4, 3);
     }
-    if (!stbi_write_png(path.c_str(), size.x, size.y, 3, rgb.data(), size.x * 3)) {
-      if (error) *error = "cannot write " + path;
-      return false;
-    }
-    return true;
+    if (!stbi_write_png(path.c_str(), size.x, size.y, 3, rgb.data(), size.x * 3))
+      return MakeError(Errc::Failed, "cannot write " + path);
+    return {};
   }
 };
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::Create(Window& window, const RendererConfig& config, std::string* error) {
-  std::string missing;
+Result<std::unique_ptr<Renderer>> Renderer::Create(Window& window, const RendererConfig& config) {
   SDL_GL_MakeCurrent(window.sdl_window(), window.gl_context());
-  if (!gl::Load(SDL_GL_GetProcAddress, &missing)) {
-    if (error) *error = "OpenGL function missing: " + missing;
-    return nullptr;
-  }
+  if (auto loaded = gl::Load(SDL_GL_GetProcAddress); !loaded)
+    return MakeError(Errc::NotFound, "OpenGL function missing: " + loaded.error().message);
   auto impl = std::make_unique<Impl>(window, config);
-  if (!impl->Init(error)) return nullptr;
+  if (auto ready = impl->Init(); !ready) return ready.error();
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
@@ -818,7 +820,7 @@ void Renderer::Present() {
   impl_->framePending = false;
 }
 
-bool Renderer::Screenshot(const std::string& path, std::string* error) { return impl_->Screenshot(path, error); }
+Result<void> Renderer::Screenshot(const std::string& path) { return impl_->Screenshot(path); }
 
 bool Renderer::HandleEvent(const SDL_Event& event) {
   if (!impl_->imguiReady) return false;

@@ -55,8 +55,8 @@ struct FrameStats {
 
 class Renderer {
  public:
-  // Null (and `error` set) when the GL functions or shaders are unavailable.
-  static std::unique_ptr<Renderer> Create(Window& window, const RendererConfig& config = {}, std::string* error = nullptr);
+  // Fails when the GL functions or shaders are unavailable.
+  static Result<std::unique_ptr<Renderer>> Create(Window& window, const RendererConfig& config = {});
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -72,7 +72,7 @@ class Renderer {
 
   void Render(const RenderFrame& frame);
   void Present();
-  bool Screenshot(const std::string& path, std::string* error = nullptr);
+  Result<void> Screenshot(const std::string& path);
 
   // Feed every window event here first; true when Dear ImGui claims it (a
   // click on a debug window), and then the game should not see it.

@@ -2,11 +2,8 @@
 
 namespace engine::render {
 
-std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string* error) {
-  auto fail = [&](const std::string& what) -> std::unique_ptr<Window> {
-    if (error) *error = what + ": " + SDL_GetError();
-    return nullptr;
-  };
+Result<std::unique_ptr<Window>> Window::Create(const WindowConfig& config) {
+  auto fail = [&](const std::string& what) { return MakeError(Errc::Failed, what + ": " + SDL_GetError()); };
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video");
 
   std::unique_ptr<Window> w(new Window);

@@ -15,6 +15,8 @@
 #include <SDL2/SDL.h>
 #include <glm/vec2.hpp>
 
+#include "engine/base/result.h"
+
 namespace engine::render {
 
 struct WindowConfig {
@@ -29,8 +31,8 @@ struct WindowConfig {
 
 class Window {
  public:
-  // Null (and `error` set) when SDL, the window or the context fails.
-  static std::unique_ptr<Window> Create(const WindowConfig& config, std::string* error = nullptr);
+  // Fails when SDL, the window or the context does.
+  static Result<std::unique_ptr<Window>> Create(const WindowConfig& config);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

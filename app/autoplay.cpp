@@ -119,6 +119,12 @@ void Autoplay::Press(const std::string& handler) {
   liftNext_.emplace_back(kPressFinger, *centre);
 }
 
+void Autoplay::PressThen(const std::string& handler, Phase next, double now) {
+  Press(handler);
+  phase_ = next;
+  phaseSince_ = now;
+}
+
 void Autoplay::Picture(const std::string& what) {
   if (picture_) picture_("mission" + std::to_string(mission_) + "-" + what);
 }
@@ -212,9 +218,7 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
         return;
       }
       if (now - phaseSince_ < kMenuPause) return;
-      Press("OnClickGaming");
-      phase_ = Phase::Starting;
-      phaseSince_ = now;
+      PressThen("OnClickGaming", Phase::Starting, now);
       return;
     }
     case Phase::Starting:
@@ -230,8 +234,7 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
         dump_("mission-" + std::to_string(mission_) + "-shot-" + std::to_string(shots_));
       }
       if (state == GAMEPROCESSSTATE::GAMEWIN || state == GAMEPROCESSSTATE::GAMEOVER) {
-        if (aim_ == Aim::Gliding || aim_ == Aim::Steering || aim_ == Aim::Cancelling)
-          in->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
+        LiftIfTouching();
         aim_ = Aim::None;
         decidedAt_ = now;
         phase_ = Phase::Decided;
@@ -240,8 +243,7 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
         return;
       }
       if (now - playStart_ > opt_.missionTimeout) {
-        if (aim_ == Aim::Gliding || aim_ == Aim::Steering || aim_ == Aim::Cancelling)
-          in->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
+        LiftIfTouching();
         decidedAt_ = now;
         dump_("mission-" + std::to_string(mission_));
         Finish(false, "gave up after " + std::to_string(static_cast<int>(opt_.missionTimeout)) + " s");
@@ -268,34 +270,18 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
       if (now - phaseSince_ < kMenuPause) return;
       if (book_ && mission_ >= opt_.last) {
         // The last mission won: next leads home, where start should only show the notice.
-        Press("OnClickNextLevel");
-        phase_ = Phase::Ending;
-        phaseSince_ = now;
+        PressThen("OnClickNextLevel", Phase::Ending, now);
         return;
       }
-      if (book_ && CampaignGun(mission_ + 1) > BestGun() && CanPress("OnClickToMainMenuAD")) {
-        // Home and into the workshop for the gun the coming mission needs.
-        Press("OnClickToMainMenuAD");
-        ++mission_;
-        shots_ = 0;
-        phase_ = Phase::Returning;
-        phaseSince_ = now;
-        return;
-      }
-      if (opt_.workshopBetween && CanPress("OnClickToMainMenuAD")) {
-        // Home, the workshop to spend the mission's cash, then the start control.
-        Press("OnClickToMainMenuAD");
-        ++mission_;
-        shots_ = 0;
-        phase_ = Phase::Returning;
-        phaseSince_ = now;
-        return;
-      }
-      Press("OnClickNextLevel");
+      // Home and into the workshop, for the gun the coming mission needs or to spend the
+      // mission's cash, then the start control; else straight on to the next mission.
+      const bool viaWorkshop = (book_ && CampaignGun(mission_ + 1) > BestGun()) || opt_.workshopBetween;
       ++mission_;
       shots_ = 0;
-      phase_ = Phase::Loading;
-      phaseSince_ = now;
+      if (viaWorkshop && CanPress("OnClickToMainMenuAD"))
+        PressThen("OnClickToMainMenuAD", Phase::Returning, now);
+      else
+        PressThen("OnClickNextLevel", Phase::Loading, now);
       return;
     }
     case Phase::Ending:
@@ -304,9 +290,7 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
         return;
       }
       if (now - phaseSince_ < kMenuPause) return;
-      Press("OnClickStart");
-      phase_ = Phase::Notice;
-      phaseSince_ = now;
+      PressThen("OnClickStart", Phase::Notice, now);
       return;
     case Phase::Notice: {
       game::GameMana* director = game::GameMana::OfMainCamera();
@@ -520,12 +504,22 @@ void Autoplay::Release(bool fire, double now) {
   aimSince_ = now;
 }
 
+void Autoplay::Lift(double now) {
+  engine::Input::Get()->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
+  aim_ = Aim::None;
+  phaseSince_ = now;
+}
+
+void Autoplay::LiftIfTouching() {
+  if (aim_ == Aim::Gliding || aim_ == Aim::Steering || aim_ == Aim::Cancelling)
+    engine::Input::Get()->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
+}
+
 void Autoplay::Play(engine::Engine& eng, double now) {
   game::Shooter* shooter = game::Shooter::OfMainCamera();
   if (!shooter) return;
   const OPERATESTATE op = shooter->GetOperateState();
   const GAMEPROCESSSTATE state = GameState();
-  engine::Input* in = engine::Input::Get();
   switch (aim_) {
     case Aim::None: {
       if (state != GAMEPROCESSSTATE::GAMING || op != OPERATESTATE::IDLE || !liftNext_.empty()) {
@@ -573,9 +567,7 @@ void Autoplay::Play(engine::Engine& eng, double now) {
     case Aim::Gliding:
       if (!target_.miss) AimPoint(eng, now);
       if (op != OPERATESTATE::AMING) {
-        aim_ = Aim::None;  // the aim was cut short (the game paused for a menu)
-        in->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
-        phaseSince_ = now;
+        Lift(now);  // the aim was cut short (the game paused for a menu)
         return;
       }
       if (shooter->operatestate && shooter->operatestate->isScaleOver) {
@@ -587,9 +579,7 @@ void Autoplay::Play(engine::Engine& eng, double now) {
       return;
     case Aim::Steering: {
       if (op != OPERATESTATE::AMING) {
-        in->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
-        aim_ = Aim::None;
-        phaseSince_ = now;
+        Lift(now);
         return;
       }
       std::optional<engine::Vec3> aim = target_.miss ? std::optional<engine::Vec3>(engine::Vec3(0)) : AimPoint(eng, now);
@@ -609,9 +599,7 @@ void Autoplay::Play(engine::Engine& eng, double now) {
       return;
     }
     case Aim::Cancelling:
-      in->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
-      aim_ = Aim::None;
-      phaseSince_ = now;
+      Lift(now);
       return;
     case Aim::Fired:
       if (op == OPERATESTATE::IDLE && state == GAMEPROCESSSTATE::GAMING && now - aimSince_ > 1.45) {

@@ -98,6 +98,8 @@ class Autoplay {
   };
 
   void Press(const std::string& handler);
+  // Press the control, then go on to `next` from now.
+  void PressThen(const std::string& handler, Phase next, double now);
   bool CanPress(const std::string& handler) const;
   void StartMission(engine::Engine& eng);
   void Play(engine::Engine& eng, double now);
@@ -107,6 +109,10 @@ class Autoplay {
   void TouchDown(const engine::Vec3& aim);
   void Steer(engine::Engine& eng, const engine::Vec3& aim, double now);
   void Release(bool fire, double now);
+  // The aiming finger leaves the screen; the next aim waits from now.
+  void Lift(double now);
+  // Lifts the finger if an aim holds it down.
+  void LiftIfTouching();
   void Finish(bool won, const std::string& note);
   void Fail(const std::string& why);
   void Picture(const std::string& what);

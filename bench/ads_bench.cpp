@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/boot.h"
+#include "bench/temp_dir.h"
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "game/ads/ui_manager_sig.h"
@@ -44,8 +45,7 @@ struct Game {
     engine::SetConsoleLogLevel(engine::LogLevel::Error);
     app::RegisterAllComponents();
     game::ResetGameForTests();
-    dir = (std::filesystem::temp_directory_path() / "sf_bench_ads_XXXXXX").string();
-    if (!mkdtemp(dir.data())) std::abort();
+    dir = benchdir::MakeTempDir("sf_bench_ads_");
     engine::EngineConfig cfg;
     cfg.dataDir = dir;
     cfg.seed = 1;

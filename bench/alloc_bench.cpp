@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/boot.h"
+#include "bench/temp_dir.h"
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
@@ -80,9 +81,7 @@ struct Mission {
     engine::SetConsoleLogLevel(engine::LogLevel::Error);
     app::RegisterAllComponents();
     game::ResetGameForTests();
-    std::string pattern = (std::filesystem::temp_directory_path() / "sf_alloc_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    dir = pattern;
+    dir = benchdir::MakeTempDir("sf_alloc_");
     engine::EngineConfig cfg;
     cfg.dataDir = dir;
     cfg.seed = 1;

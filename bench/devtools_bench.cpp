@@ -21,16 +21,7 @@
 #include "game/devtools/screen_console.h"
 #include "game/ui/widgets.h"
 
-// The replacement operators pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocs{0};
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/counting_new.h"
 
 namespace {
 
@@ -59,10 +50,10 @@ void BM_FontSpaceRebuild(benchmark::State& state) {
   const std::vector<engine::ui::UIVertex> laidOut = text->mesh();  // with the effect: the first run
   std::vector<engine::ui::UIVertex> mesh;
   mesh.reserve(laidOut.size());
-  long allocs = 0;
+  std::uint64_t allocs = 0;
   for (auto _ : state) {
     mesh.assign(laidOut.begin(), laidOut.end());
-    const long before = g_allocs.load(std::memory_order_relaxed);
+    const std::uint64_t before = g_allocs.load(std::memory_order_relaxed);
     fs->ModifyMesh(mesh);
     allocs += g_allocs.load(std::memory_order_relaxed) - before;
     benchmark::DoNotOptimize(mesh.data());

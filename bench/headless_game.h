@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/boot.h"
+#include "bench/temp_dir.h"
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "game/game_boot.h"
@@ -16,11 +17,7 @@ namespace benchgame {
 
 constexpr float kFrame = 1.0f / 50.0f;  // one physics step per frame
 
-inline std::string MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "sf_bench_XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  return pattern;
-}
+using benchdir::MakeTempDir;
 
 struct Game {
   explicit Game(const std::string& dir) {

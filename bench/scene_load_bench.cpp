@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/boot.h"
+#include "bench/temp_dir.h"
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "engine/scene/scene_loader.h"
@@ -21,9 +22,7 @@ struct Booted {
     engine::SetConsoleLogLevel(engine::LogLevel::Error);
     app::RegisterAllComponents();
     game::ResetGameForTests();
-    std::string pattern = (std::filesystem::temp_directory_path() / "sf_bench_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    dir = pattern;
+    dir = benchdir::MakeTempDir();
     engine::EngineConfig cfg;
     cfg.dataDir = dir;
     cfg.seed = 1;

@@ -9,17 +9,14 @@
 #include <string>
 
 #include "app/boot.h"
+#include "bench/temp_dir.h"
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "game/game_boot.h"
 
 namespace {
 
-std::string MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "sf_bench_XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  return pattern;
-}
+using benchdir::MakeTempDir;
 
 void BootToFirstFrame(const std::string& dataDir) {
   game::ResetGameForTests();

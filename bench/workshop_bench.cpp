@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/boot.h"
+#include "bench/temp_dir.h"
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "game/game_boot.h"
@@ -21,28 +22,13 @@
 #include "game/workshop/game_data.h"
 #include "game/workshop/game_information.h"
 
-// The replacement operators pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<std::uint64_t> g_allocs{0};
-}
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/counting_new.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::string MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "sf_bench_XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  return pattern;
-}
+using benchdir::MakeTempDir;
 
 // The start scene with a save of 16 guns (levels 1..16, every slot unlocked).
 struct Workshop {

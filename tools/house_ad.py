@@ -6,33 +6,10 @@ adverts, a close control and a skip control. `--check`: exit 1 if the prefab is 
 what it would write."""
 import json
 import os
-import sys
+
+from ui_json import image, rect, text, write_or_check
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "prefabs", "ui", "HouseAd.json")
-
-
-def rect(size, pos=(0, 0), anchor=(0.5, 0.5), pivot=None, stretch=False):
-    r = {"type": "RectTransform"}
-    if stretch:
-        r.update(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0], anchoredPosition=[0, 0])
-    else:
-        r.update(anchorMin=list(anchor), anchorMax=list(anchor), sizeDelta=list(size), anchoredPosition=list(pos))
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def image(color, sprite=None, raycast=False, aspect=False):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = sprite
-    if aspect:
-        c["preserveAspect"] = True
-    return c
-
-
-def text(s, size, color="#ffffff", align="MiddleCenter"):
-    return {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": color, "raycastTarget": False}
 
 
 def call(handler):
@@ -88,30 +65,18 @@ prefab = node("HouseAd", [
     {"type": "HouseAdControls"},
 ], [
     # Takes every touch the card does not: nothing below an advert is reachable.
-    node("Backdrop", [rect(None, stretch=True), image("#05080fEE", raycast=True)]),
+    node("Backdrop", [rect(None, stretch=True), image("#05080fEE", hit=True)]),
     node("Card", [rect((920, 1380), (0, 0)), image("#16213a", "RoundedRect")], [
         node("Sponsor", [rect((400, 60), (-220, 640)), text("HOUSE AD", 34, "#8895a7", "MiddleLeft")]),
         *designs,
         node("Countdown", [rect((700, 90), (0, -560)), text("Reward in 5", 48, "#ffd54a")]),
     ]),
-    node("Close", [rect((150, 150), (-40, -60), anchor=(1, 1), pivot=(1, 1)), image("#0b1220", "Circle", raycast=True),
+    node("Close", [rect((150, 150), (-40, -60), anchor=(1, 1), pivot=(1, 1)), image("#0b1220", "Circle", hit=True),
                    {"type": "Button", "onClick": [call("OnClickClose")]}],
          [node("Glyph", [rect(None, stretch=True), text("✕", 72)])], active=False),
-    node("Skip", [rect((300, 110), (40, -80), anchor=(0, 1), pivot=(0, 1)), image("#0b1220CC", "RoundedRect", raycast=True),
+    node("Skip", [rect((300, 110), (40, -80), anchor=(0, 1), pivot=(0, 1)), image("#0b1220CC", "RoundedRect", hit=True),
                   {"type": "Button", "onClick": [call("OnClickSkip")]}],
          [node("Text", [rect(None, stretch=True), text("SKIP  ✕", 44, "#dfe6ef")])], active=False),
 ])
 
-text_out = json.dumps(prefab, indent=1, ensure_ascii=False) + "\n"
-if len(sys.argv) > 1 and sys.argv[1] == "--check":
-    try:
-        with open(OUT, encoding="utf-8") as f:
-            current = f.read()
-    except OSError:
-        current = None
-    if current != text_out:
-        sys.exit(OUT + " is out of date: run tools/house_ad.py")
-else:
-    with open(OUT, "w", encoding="utf-8") as f:
-        f.write(text_out)
-    print("wrote", os.path.relpath(OUT))
+write_or_check(OUT, json.dumps(prefab, indent=1, ensure_ascii=False) + "\n", "tools/house_ad.py")

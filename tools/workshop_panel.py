@@ -14,7 +14,8 @@ Usage: tools/workshop_panel.py            rewrite the prefab
 """
 import json
 import os
-import sys
+
+from ui_json import image, rect, text, write_or_check
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "prefabs", "workshop", "ShopStage.json")
@@ -28,31 +29,6 @@ SHOWCASE_Y = 300  # the showcase bobs between 300 and 380
 
 PANEL = "ShopCanvas/ShopPanel"
 WORKSHOP = PANEL + "/Workshop"
-
-
-def rect(size, pos=(0, 0), anchor=(0.5, 0.5), pivot=None, stretch=False):
-    if stretch:
-        c = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
-             "anchoredPosition": [0, 0]}
-    else:
-        c = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "sizeDelta": list(size),
-             "anchoredPosition": list(pos)}
-    if pivot is not None:
-        c["pivot"] = list(pivot)
-    return c
-
-
-def image(color, sprite=None, hit=False, aspect=False):
-    c = {"type": "Image", "color": color, "raycastTarget": hit}
-    if sprite:
-        c["sprite"] = sprite
-    if aspect:
-        c["preserveAspect"] = True
-    return c
-
-
-def text(s, size, color="#ffffff", align="MiddleCenter"):
-    return {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": color, "raycastTarget": False}
 
 
 def node(name, comps, children=None, active=True, **extra):
@@ -274,19 +250,7 @@ def stage():
 
 
 def main():
-    text_out = json.dumps(stage(), indent=1, ensure_ascii=False) + "\n"
-    if len(sys.argv) > 1 and sys.argv[1] == "--check":
-        try:
-            with open(OUT, encoding="utf-8") as f:
-                current = f.read()
-        except OSError:
-            current = None
-        if current != text_out:
-            sys.exit(OUT + " is out of date: run tools/workshop_panel.py")
-        return
-    os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    with open(OUT, "w", encoding="utf-8") as f:
-        f.write(text_out)
+    write_or_check(OUT, json.dumps(stage(), indent=1, ensure_ascii=False) + "\n", "tools/workshop_panel.py")
 
 
 if __name__ == "__main__":

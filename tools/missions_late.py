@@ -108,6 +108,14 @@ def street(name, seed, north_gaps=(), south_gaps=(), cross=None, square=None, cr
         x0, x1 = square
         kids.append(shape("Square", "Box", "#d9cfbf", ((x0 + x1) / 2, KERB / 2, 20), (x1 - x0, KERB, 24),
                           texture="Pavement", repeat=((x1 - x0) / 2, 12), collider=box_collider()))
+        # Houses close the square's far side, so no field shows through it.
+        back, x = [], x0
+        while x < x1 - 4:
+            width = min(rng.choice([9.0, 10.5, 12.0]), x1 - x)
+            back.append(block(rng, 1, x, width - 0.3, rng.choice([12.7, 15.9]), 10.0, rng.choice(WALLS),
+                              AWNINGS[len(back) % len(AWNINGS)]))
+            x += width
+        kids.append(obj("BuildingsSquare", (0, 0, 32 - PAVE_OUT), children=back))
     if crossing is not None:
         kids.append(zebra(crossing))
     gaps_n = list(north_gaps) + ([(cross - 8, cross + 8)] if cross is not None else []) + \

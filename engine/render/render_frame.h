@@ -86,7 +86,20 @@ struct Sky {
   glm::vec3 skylineColor{0.56f, 0.63f, 0.74f};
 };
 
+// A small picture drawn before the frame into a render target (a texture made by
+// Renderer::CreateRenderTarget), which the UI then shows like any texture. Plain
+// light, no fog, no sky: the meshes over `background`.
+struct OffscreenView {
+  TextureId target = kWhiteTexture;
+  Camera camera;
+  glm::vec3 background{0.16f, 0.2f, 0.27f};
+  DirectionalLight light;
+  glm::vec3 ambient{0.5f, 0.52f, 0.58f};
+  std::vector<MeshDraw> meshes;
+};
+
 struct RenderFrame {
+  std::vector<OffscreenView> views;  // drawn first, in order
   Camera camera;
   glm::vec3 skyColor{0.55f, 0.72f, 0.90f};
   Sky sky;

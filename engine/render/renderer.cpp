@@ -101,6 +101,7 @@ struct Texture {
   int width = 0, height = 0;
   bool coverage = false;  // single channel
   bool mipmaps = false;
+  GLuint fbo = 0, depth = 0;  // a render target's
 };
 
 struct LineVertex {
@@ -164,6 +165,7 @@ struct Renderer::Impl {
   std::vector<Instance> instances;
   std::vector<Batch> batches;
   std::vector<LineVertex> lineVertices;
+  RenderFrame viewFrame;  // an offscreen view's meshes, as DrawMeshes reads them
 
   Impl(Window& w, const RendererConfig& c) : window(w), config(c), gles(w.IsGles()) {}
 
@@ -174,7 +176,7 @@ struct Renderer::Impl {
       ImGui::DestroyContext();
     }
     DestroyTargets();
-    for (auto& [id, t] : textures) gl::DeleteTextures(1, &t.id);
+    for (auto& [id, t] : textures) DeleteTexture(t);
     for (int i = 0; i < kPrimitiveCount; ++i) {
       for (int d = 0; d < kPrimitiveDetails; ++d) {
         if (d > 0 && !HasDetailLevels(static_cast<Primitive>(i))) continue;
@@ -367,6 +369,56 @@ struct Renderer::Impl {
                         font->AtlasPixels());
     }
     fontVersion = font->Version();
+  }
+
+  static void DeleteTexture(Texture& t) {
+    gl::DeleteTextures(1, &t.id);
+    if (t.fbo) gl::DeleteFramebuffers(1, &t.fbo);
+    if (t.depth) gl::DeleteRenderbuffers(1, &t.depth);
+    t = {};
+  }
+
+  Texture MakeRenderTarget(int w, int h) {
+    Texture t;
+    t.width = w;
+    t.height = h;
+    gl::GenTextures(1, &t.id);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, t.id);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::GenFramebuffers(1, &t.fbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.id, 0);
+    gl::GenRenderbuffers(1, &t.depth);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_DEPTH_COMPONENT24, w, h);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return t;
+  }
+
+  // One offscreen view into its target: the meshes alone, lit plainly, no fog or sky.
+  void DrawView(const OffscreenView& v) {
+    const auto it = textures.find(v.target);
+    if (it == textures.end() || !it->second.fbo) return;
+    const Texture& t = it->second;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    gl::Viewport(0, 0, t.width, t.height);
+    gl::ClearColor(v.background.r, v.background.g, v.background.b, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    viewFrame.camera = v.camera;
+    viewFrame.meshes = v.meshes;
+    viewFrame.light = v.light;
+    viewFrame.ambient = v.ambient;
+    viewFrame.fog.enabled = false;
+    viewFrame.sky.enabled = false;
+    const glm::mat4 view = v.camera.ViewMatrix();
+    const glm::mat4 viewProj = v.camera.Projection(static_cast<float>(t.width) / static_cast<float>(t.height)) * view;
+    DrawMeshes(viewFrame, viewProj, glm::vec3(glm::inverse(view)[3]), static_cast<float>(t.height));
   }
 
   const Texture& TextureFor(TextureId id) const {
@@ -704,9 +756,6 @@ struct Renderer::Impl {
     drawnSize = size;
     SyncFont();
 
-    // 3D pass.
-    gl::BindFramebuffer(GL_FRAMEBUFFER, samples > 0 ? msaaFbo : sceneFbo);
-    gl::Viewport(0, 0, sceneSize.x, sceneSize.y);
     gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_BLEND);
     gl::Enable(GL_DEPTH_TEST);
@@ -714,6 +763,11 @@ struct Renderer::Impl {
     gl::DepthMask(GL_TRUE);
     gl::Enable(GL_CULL_FACE);
     gl::CullFace(GL_BACK);
+    for (const OffscreenView& v : frame.views) DrawView(v);
+
+    // 3D pass.
+    gl::BindFramebuffer(GL_FRAMEBUFFER, samples > 0 ? msaaFbo : sceneFbo);
+    gl::Viewport(0, 0, sceneSize.x, sceneSize.y);
     gl::ClearColor(frame.skyColor.r, frame.skyColor.g, frame.skyColor.b, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const glm::mat4 view = frame.camera.ViewMatrix();
@@ -809,8 +863,15 @@ bool Renderer::UpdateTexture(TextureId id, const std::uint8_t* rgba) {
 void Renderer::DestroyTexture(TextureId id) {
   auto it = impl_->textures.find(id);
   if (id <= kFontTexture || it == impl_->textures.end()) return;
-  gl::DeleteTextures(1, &it->second.id);
+  Impl::DeleteTexture(it->second);
   impl_->textures.erase(it);
+}
+
+TextureId Renderer::CreateRenderTarget(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return kWhiteTexture;
+  const TextureId id = impl_->nextTexture++;
+  impl_->textures[id] = impl_->MakeRenderTarget(width, height);
+  return id;
 }
 
 void Renderer::Render(const RenderFrame& frame) { impl_->Render(frame); }

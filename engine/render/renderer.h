@@ -1,7 +1,7 @@
 // Renderer: draws a RenderFrame into the window.
 //
 // Promises:
-// - One frame is: the 3D pass (meshes batched per primitive and texture into
+// - One frame is: the offscreen views, each into its render target; the 3D pass (meshes batched per primitive and texture into
 //   instanced draws, nearest first; round shapes a few pixels across use a
 //   coarser mesh; then blended meshes back to front, then debug lines) into
 //   an offscreen multisampled target; the post effect (the lens when asked,
@@ -69,6 +69,9 @@ class Renderer {
   TextureId CreateTexture(int width, int height, const std::uint8_t* rgba, const TextureOptions& options = {});
   bool UpdateTexture(TextureId id, const std::uint8_t* rgba);
   void DestroyTexture(TextureId id);
+  // A texture the frame's OffscreenViews can draw into (RGBA8, with its own depth),
+  // rows bottom-up as GL keeps them: show it with v flipped. Destroyed as a texture.
+  TextureId CreateRenderTarget(int width, int height);
 
   void Render(const RenderFrame& frame);
   void Present();

@@ -16,6 +16,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/render_components.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_font.h"
 
 namespace engine::render {
@@ -77,6 +78,7 @@ struct Walk {
   const Frustum* frustum;  // null: no 3D this frame
   std::vector<ParticleVertex>& particles;
   SceneFrameBuilder::Counts& counts;
+  std::vector<const ui::PortraitView*>& portraits;
   const Light* light = nullptr;
   const RenderSettings* settings = nullptr;
 
@@ -94,6 +96,8 @@ struct Walk {
         if (!light) light = l;
       } else if (auto* s = dynamic_cast<RenderSettings*>(comp)) {
         if (!settings) settings = s;
+      } else if (auto* pv = dynamic_cast<ui::PortraitView*>(comp)) {
+        portraits.push_back(pv);
       }
     }
     for (std::size_t i = 0; i < o.childCount(); ++i) Visit(*o.GetChild(i), world);
@@ -129,7 +133,10 @@ void SceneFrameBuilder::Build(World& world, glm::vec2 screen, RenderFrame& frame
   frame.lines.clear();
   frame.ui.Clear();
   frame.post = {};
+  frame.views.clear();
   particles_.clear();
+  portraits_.clear();
+  viewTargets_.clear();
 
   const float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
   engine::Camera* cam = engine::Camera::main();
@@ -151,8 +158,10 @@ void SceneFrameBuilder::Build(World& world, glm::vec2 screen, RenderFrame& frame
     }
   }
 
-  Walk walk{frame, meshTexture, frustum ? &*frustum : nullptr, particles_, counts_};
+  Walk walk{frame, meshTexture, frustum ? &*frustum : nullptr, particles_, counts_, portraits_};
   for (const auto& root : world.roots()) walk.Visit(*root, glm::mat4(1));
+  if (viewTexture)
+    for (const ui::PortraitView* pv : portraits_) AddView(*pv, frame);
 
   const RenderFrame defaults;
   if (walk.light) {
@@ -206,6 +215,74 @@ void SceneFrameBuilder::Build(World& world, glm::vec2 screen, RenderFrame& frame
   AddUi(world, screen, frame.ui);
 }
 
+// The subject alone, from in front of it, framed to its height.
+void SceneFrameBuilder::AddView(const ui::PortraitView& pv, RenderFrame& frame) {
+  ui::RectTransform* rt = pv.rectTransform();
+  if (!rt || pv.color.a <= 0) return;
+  const ui::Rect r = rt->screenRect();
+  if (r.width < 1 || r.height < 1) return;
+  // Twice the pixels it covers: filtering down keeps the small figure's edges smooth.
+  const int w = std::clamp(static_cast<int>(std::lround(r.width * 2)), 8, 512);
+  const int h = std::clamp(static_cast<int>(std::lround(r.height * 2)), 8, 512);
+  const TextureId target = viewTexture(pv.sprite.name, w, h);
+  if (target == kWhiteTexture) return;
+  viewTargets_[pv.sprite.name] = target;
+  OffscreenView& v = frame.views.emplace_back();
+  v.target = target;
+  v.background = Rgb(pv.background);
+  const Object* subject = pv.subject.get();
+  if (!subject) return;
+
+  glm::vec3 lo(1e30f), hi(-1e30f);  // left-handed world box of its solid shapes
+  auto visit = [&](auto& self, const Object& o, bool root) -> void {
+    if (!root && !o.activeSelf()) return;
+    if (!root && std::find(pv.leaveOut.begin(), pv.leaveOut.end(), o.name()) != pv.leaveOut.end()) return;
+    if (const auto* mr = o.GetComponent<MeshRenderer>(); mr && mr->enabled() && mr->color.a > 0) {
+      const glm::mat4 world = o.transform().localToWorldMatrix();
+      MeshDraw d;
+      d.primitive = ToPrimitive(mr->primitive);
+      d.model = ToRightHanded(world);
+      d.color = Rgba(mr->color);
+      if (!mr->texture.empty() && meshTexture) d.texture = meshTexture(mr->texture.name);
+      d.uvScale = mr->textureScale;
+      v.meshes.push_back(d);
+      if (mr->color.a >= 0.5f) {  // shadows and glass do not size the frame
+        glm::vec3 half(0.5f);
+        if (d.primitive == Primitive::Capsule || d.primitive == Primitive::Cylinder) half.y = 1;
+        if (d.primitive == Primitive::Plane) half = glm::vec3(5, 0, 5);
+        for (int c = 0; c < 8; ++c) {
+          const glm::vec3 p = world * glm::vec4((c & 1) ? half.x : -half.x, (c & 2) ? half.y : -half.y,
+                                                (c & 4) ? half.z : -half.z, 1);
+          lo = glm::min(lo, p);
+          hi = glm::max(hi, p);
+        }
+      }
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) self(self, *o.GetChild(i), false);
+  };
+  visit(visit, *subject, true);
+  if (hi.x < lo.x) return;
+
+  const glm::vec3 centre = (lo + hi) * 0.5f, size = hi - lo;
+  glm::vec3 ahead = subject->transform().forward();
+  ahead.y = 0;
+  ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : glm::vec3(0, 0, 1);
+  const float a = glm::radians(pv.yaw);
+  const glm::vec3 dir(ahead.x * std::cos(a) + ahead.z * std::sin(a), 0, -ahead.x * std::sin(a) + ahead.z * std::cos(a));
+  const float fov = 24, t = std::tan(glm::radians(fov) * 0.5f), aspect = static_cast<float>(w) / static_cast<float>(h);
+  const float across = 0.5f * std::max(size.x, size.z);
+  const float dist = std::max(size.y * 0.54f / t, across * 1.15f / (t * aspect)) + across;
+  const glm::vec3 eye = centre + dir * dist + glm::vec3(0, size.y * 0.12f, 0);
+  v.camera = Camera::LookAt(ToRightHanded(eye), ToRightHanded(centre), fov);
+  v.camera.nearPlane = std::max(0.05f, dist - across * 3);
+  v.camera.farPlane = dist + across * 3 + 1;
+  // A key light from above, over the viewer's shoulder.
+  const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), dir));
+  v.light.direction = ToRightHanded(glm::normalize(-dir - glm::vec3(0, 1.1f, 0) + side * 0.5f));
+  v.light.color = glm::vec3(0.95f, 0.92f, 0.86f);
+  v.ambient = glm::vec3(0.46f, 0.48f, 0.54f);
+}
+
 void SceneFrameBuilder::AddUi(World& world, glm::vec2 screen, UiDrawList& out) {
   ui::BuildCanvasDrawList(world, ui_);
   for (const ui::UiDrawCommand& cmd : ui_.commands) {
@@ -221,6 +298,17 @@ void SceneFrameBuilder::AddUi(World& world, glm::vec2 screen, UiDrawList& out) {
         out.AddTriangles(verts, kFontTexture, clip);
         break;
       case ui::UiTexture::Sprite: {
+        if (auto it = viewTargets_.find(cmd.sprite); it != viewTargets_.end()) {
+          // A render target keeps GL's bottom-up rows.
+          flipped_.assign(verts.begin(), verts.end());
+          for (ui::UIVertex& fv : flipped_) fv.uv.y = 1 - fv.uv.y;
+          out.AddTriangles(flipped_, it->second, clip);
+          break;
+        }
+        if (cmd.sprite.starts_with(ui::PortraitView::kPrefix)) {  // no target this frame: the background
+          out.AddTriangles(verts, kWhiteTexture, clip);
+          break;
+        }
         const AtlasSprite* s = atlas ? atlas->Find(cmd.sprite) : nullptr;
         if (!s) {
           if (warned_.insert(cmd.sprite).second) LogWarning("UI sprite \"" + cmd.sprite + "\" is unknown; drawn as plain colour");
@@ -284,6 +372,7 @@ SceneRenderer::SceneRenderer(Renderer& renderer, std::string assetsDir, SpriteAt
   builder_.atlas = &atlas_;
   builder_.meshTexture = [this](const std::string& name) { return MeshTexture(name); };
   builder_.ownSpriteTexture = [this](const AtlasSprite& s) { return OwnSpriteTextureId(s); };
+  builder_.viewTexture = [this](const std::string& name, int w, int h) { return ViewTarget(name, w, h); };
   renderer_.SetFont(&ui::UiFont());
 }
 
@@ -291,6 +380,7 @@ SceneRenderer::~SceneRenderer() {
   renderer_.SetFont(nullptr);
   for (auto& [name, id] : textures_) renderer_.DestroyTexture(id);
   for (auto& [sprite, id] : spriteTextures_) renderer_.DestroyTexture(id);
+  for (auto& [name, t] : targets_) renderer_.DestroyTexture(t.id);
   renderer_.DestroyTexture(builder_.spriteTexture);
 }
 
@@ -300,6 +390,16 @@ TextureId SceneRenderer::OwnSpriteTextureId(const AtlasSprite& sprite) {
   const TextureId id = img.empty() ? kWhiteTexture : renderer_.CreateTexture(img.width, img.height, img.pixels.data());
   spriteTextures_.emplace(&sprite, id);
   return id;
+}
+
+TextureId SceneRenderer::ViewTarget(const std::string& name, int width, int height) {
+  Target& t = targets_[name];
+  if (t.id != kWhiteTexture && (t.width != width || t.height != height)) {
+    renderer_.DestroyTexture(t.id);
+    t = {};
+  }
+  if (t.id == kWhiteTexture) t = {renderer_.CreateRenderTarget(width, height), width, height};
+  return t.id;
 }
 
 TextureId SceneRenderer::MeshTexture(const std::string& name) {

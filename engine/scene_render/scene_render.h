@@ -26,6 +26,8 @@
 //   in the sprite atlas; sprites with a border are drawn nine-sliced (corners
 //   kept at border x canvas scale pixels); unknown sprites draw as plain colour
 //   (warned once per name); text uses kFontTexture, which must be ui::UiFont().
+// - Portraits: each drawn PortraitView becomes an OffscreenView of its subject
+//   alone (see portrait_view.h), shown where its Image would be, v flipped.
 // - frame.imgui is left to the caller.
 #pragma once
 
@@ -43,6 +45,7 @@
 #include "engine/scene/world.h"
 #include "engine/scene_render/sprite_set.h"
 #include "engine/ui/canvas_draw_list.h"
+#include "engine/ui/portrait_view.h"
 
 namespace engine::render {
 
@@ -60,6 +63,9 @@ class SceneFrameBuilder {
   // The texture of a sprite with one of its own (AtlasSprite::file); unset: plain colour.
   std::function<TextureId(const AtlasSprite&)> ownSpriteTexture;
   std::size_t maxParticles = 4096;
+  // The render target an offscreen view (a PortraitView) draws into, by its sprite
+  // name, at this size in pixels; made or remade as needed. Unset: no views.
+  std::function<TextureId(const std::string&, int, int)> viewTexture;
 
   struct Counts {
     int meshes = 0;     // MeshRenderers seen
@@ -75,9 +81,13 @@ class SceneFrameBuilder {
   void AddUi(World& world, glm::vec2 screen, UiDrawList& out);
   void AddSliced(const ui::UIVertex* quad, const AtlasSprite& s, TextureId texture, float scale,
                  const std::optional<UiRect>& clip, UiDrawList& out);
+  void AddView(const ui::PortraitView& view, RenderFrame& frame);
 
   Counts counts_;
   std::vector<ParticleVertex> particles_;
+  std::vector<const ui::PortraitView*> portraits_;     // found by this frame's walk
+  std::unordered_map<std::string, TextureId> viewTargets_;  // this frame's, by sprite name
+  std::vector<ui::UIVertex> flipped_;
   ui::CanvasDrawList ui_;
   std::unordered_set<std::string> warned_;
   bool warnedOrtho_ = false;
@@ -102,8 +112,14 @@ class SceneRenderer {
  private:
   TextureId MeshTexture(const std::string& name);
   TextureId OwnSpriteTextureId(const AtlasSprite& sprite);
+  TextureId ViewTarget(const std::string& name, int width, int height);
 
+  struct Target {
+    TextureId id = kWhiteTexture;
+    int width = 0, height = 0;
+  };
   Renderer& renderer_;
+  std::unordered_map<std::string, Target> targets_;
   std::string assetsDir_;
   SpriteAtlas atlas_;
   SceneFrameBuilder builder_;

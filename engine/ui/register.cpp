@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/portrait_view.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/safe_area.h"
@@ -65,6 +66,13 @@ void RegisterUiComponents() {
   RegisterComponent<Image>("Image", [](TypeBuilder<Image>& t) {
     GraphicFields(t);
     t.Field("sprite", &Image::sprite).Field("preserveAspect", &Image::preserveAspect);
+  });
+  RegisterComponent<PortraitView>("PortraitView", [](TypeBuilder<PortraitView>& t) {
+    GraphicFields(t);
+    t.Field("subject", &PortraitView::subject)
+        .Field("yaw", &PortraitView::yaw)
+        .Field("background", &PortraitView::background)
+        .Field("leaveOut", &PortraitView::leaveOut);
   });
   RegisterComponent<Text>("Text", [](TypeBuilder<Text>& t) {
     GraphicFields(t);

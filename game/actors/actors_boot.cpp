@@ -6,6 +6,7 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/render_components.h"
 #include "engine/scene/registry.h"
+#include "engine/ui/ui_automation.h"
 #include "engine/ui/ui_event.h"
 #include "game/actors/car_action.h"
 #include "game/actors/event_line_base.h"
@@ -17,6 +18,7 @@
 #include "game/actors/obj_b_shooted.h"
 #include "game/actors/people_action.h"
 #include "game/actors/rig_b_shooted.h"
+#include "game/actors/target_portrait.h"
 #include "game/actors/targets_group.h"
 #include "game/actors/tranmove.h"
 
@@ -84,6 +86,9 @@ void RegisterActorComponents() {
         .Field("CanBeShootedTimes", &RigBShooted::CanBeShootedTimes)
         .Field("hasBeShooted", &RigBShooted::hasBeShooted)
         .Field("getDamage", &RigBShooted::getDamage);
+  });
+  RegisterComponent<TargetPortrait>("TargetPortrait", [](TypeBuilder<TargetPortrait>& t) {
+    t.Field("pitch", &TargetPortrait::pitch);
   });
   RegisterComponent<TargetsGroup>("TargetsGroup", [](TypeBuilder<TargetsGroup>& t) {
     t.Field("isByOrder", &TargetsGroup::isByOrder).Field("targetList", &TargetsGroup::targetList);
@@ -178,6 +183,14 @@ nlohmann::json MissionSnapshot() {
   return j;
 }
 
-void InstallActorSections() { engine::automation::RegisterSection("mission", [] { return MissionSnapshot(); }); }
+void InstallActorSections() {
+  engine::automation::RegisterSection("mission", [] { return MissionSnapshot(); });
+  // The briefing's portraits: who is pictured where, while the card shows.
+  engine::ui::SetUiSnapshotPart("portraits", []() -> nlohmann::json {
+    engine::Engine* eng = engine::Engine::Current();
+    TargetPortrait* tp = eng ? eng->world().FindObjectOfType<TargetPortrait>() : nullptr;
+    return tp ? tp->Describe() : nlohmann::json(nullptr);
+  });
+}
 
 }  // namespace game

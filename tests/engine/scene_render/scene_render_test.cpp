@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <tuple>
+#include <vector>
 
 #include <glm/common.hpp>
 #include <stb_image.h>
@@ -21,6 +23,7 @@
 #include "engine/scene/render_components.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/portrait_view.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/register.h"
 #include "engine/ui/sprite_registry.h"
@@ -319,6 +322,74 @@ TEST_F(SceneRenderUiTest, TextUsesTheFontAtlas) {
   ASSERT_EQ(f.ui.commands().size(), 1u);
   EXPECT_EQ(f.ui.commands()[0].texture, render::kFontTexture);
   EXPECT_EQ(f.ui.commands()[0].vertexCount, 12u);
+}
+
+// A briefing portrait: the subject alone (its hidden root included, the left-out
+// hint and inactive children not), framed from in front of it into its own target at
+// twice the pixels it covers, shown with v flipped; no subject: the background only.
+TEST_F(SceneRenderUiTest, APortraitDrawsItsSubjectAloneFramedFromTheFront) {
+  MakeCamera({0, 5, -20}, {0, 0, 0});
+  MakeMesh("Street", {10, 0, 55}, engine::PrimitiveType::Plane);
+  Object* person = world().CreateObject("Person");
+  person->transform().SetPosition({10, 0, 50});
+  person->transform().SetEulerAngles({0, 180, 0});  // facing -z, toward the camera
+  MakeMesh("Body", {10, 0.9f, 50}, engine::PrimitiveType::Capsule, person)->gameObject()->transform().SetLocalScale(
+      {0.5f, 0.9f, 0.3f});
+  MakeMesh("Head", {10, 1.95f, 50}, engine::PrimitiveType::Sphere, person);
+  MakeMesh("HintHand", {10, 3.5f, 50}, engine::PrimitiveType::Box, person);
+  MakeMesh("Gone", {10, 1, 50}, engine::PrimitiveType::Box, person)->gameObject()->SetActive(false);
+  person->SetActive(false);  // hidden in the street; the portrait still shows it
+
+  Object* canvas = Canvas();
+  Object* slot = world().CreateObject("Portrait", canvas);
+  slot->AddComponent<engine::ui::RectTransform>()->sizeDelta = {200, 240};  // 100 x 120 px
+  auto* view = slot->AddComponent<engine::ui::PortraitView>();
+  view->subject = person;
+  view->leaveOut = {"HintHand"};
+  view->yaw = 0;
+  std::vector<std::tuple<std::string, int, int>> asked;
+  builder_.viewTexture = [&](const std::string& name, int w, int h) {
+    asked.emplace_back(name, w, h);
+    return render::TextureId{77};
+  };
+
+  render::RenderFrame f = Build();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], std::make_tuple(std::string("view:Canvas/Portrait"), 200, 240));
+  ASSERT_EQ(f.views.size(), 1u);
+  const render::OffscreenView& v = f.views[0];
+  EXPECT_EQ(v.target, 77u);
+  EXPECT_EQ(v.meshes.size(), 2u) << "the body and the head, nothing else";
+  // Framed: head top and feet inside the picture, its middle near the picture's middle,
+  // and seen from the side the subject faces.
+  const glm::mat4 vp = v.camera.Projection(200.0f / 240.0f) * v.camera.ViewMatrix();
+  auto ndc = [&](Vec3 lh) {
+    const glm::vec4 c = vp * glm::vec4(render::ToRightHanded(lh), 1);
+    return glm::vec3(c) / c.w;
+  };
+  EXPECT_NEAR(ndc({10, 1.22f, 50}).x, 0, 0.05f);
+  EXPECT_NEAR(ndc({10, 1.22f, 50}).y, 0, 0.15f);
+  for (Vec3 p : {Vec3(10, 2.45f, 50), Vec3(10, 0, 50)}) {
+    EXPECT_LT(std::abs(ndc(p).y), 1.0f);
+    EXPECT_GT(std::abs(ndc(p).y), 0.6f) << "fills the picture's height";
+  }
+  const glm::vec3 eye = render::ToRightHanded(glm::vec3(v.camera.position));  // back to the scene's hand
+  EXPECT_LT(eye.z, 50) << "in front of a subject facing -z";
+  const auto& cmds = f.ui.commands();
+  ASSERT_EQ(cmds.size(), 1u);
+  EXPECT_EQ(cmds[0].texture, 77u);
+  EXPECT_EQ(f.ui.vertices()[0].uv, glm::vec2(0, 1)) << "top-left shows the target's top row, GL's last";
+
+  view->subject = {};
+  f = Build();
+  ASSERT_EQ(f.views.size(), 1u);
+  EXPECT_TRUE(f.views[0].meshes.empty());
+  EXPECT_EQ(f.ui.commands()[0].texture, 77u);
+
+  builder_.viewTexture = nullptr;  // no renderer behind the builder: a plain quad
+  f = Build();
+  EXPECT_TRUE(f.views.empty());
+  EXPECT_EQ(f.ui.commands()[0].texture, render::kWhiteTexture);
 }
 
 TEST(SpriteSet, AtlasHoldsEverySpriteApartWithItsNativeSize) {

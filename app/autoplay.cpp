@@ -109,8 +109,9 @@ bool Autoplay::CanPress(const std::string& handler) const {
 void Autoplay::Press(const std::string& handler) {
   const auto& hooks = engine::automation::GetUiHooks();
   auto path = hooks.buttonFor ? hooks.buttonFor(handler) : std::nullopt;
-  std::string err;
-  auto centre = path && hooks.centreOf ? hooks.centreOf(*path, err) : std::nullopt;
+  std::optional<engine::Vec2> centre;
+  if (path && hooks.centreOf)
+    if (auto c = hooks.centreOf(*path)) centre = *c;
   if (!centre) {
     Fail("no control to press for " + handler);
     return;

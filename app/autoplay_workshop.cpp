@@ -38,8 +38,9 @@ std::optional<engine::Vec2> CentreOf(engine::Object* o) {
 std::optional<engine::Vec2> ControlFor(const std::string& handler) {
   const auto& hooks = engine::automation::GetUiHooks();
   auto path = hooks.buttonFor ? hooks.buttonFor(handler) : std::nullopt;
-  std::string err;
-  return path && hooks.centreOf ? hooks.centreOf(*path, err) : std::nullopt;
+  if (!path || !hooks.centreOf) return std::nullopt;
+  auto centre = hooks.centreOf(*path);
+  return centre ? std::optional<engine::Vec2>(*centre) : std::nullopt;
 }
 
 }  // namespace

@@ -318,9 +318,8 @@ class Runner : public LauncherRun {
           if (!p) return fail("no active, interactable button is bound to " + ev.text);
           path = *p;
         }
-        std::string err;
-        auto c = hooks.centreOf(path, err);
-        if (!c) return fail(err.empty() ? "no active UI object " + path : err);
+        auto c = hooks.centreOf(path);
+        if (!c) return fail(c.error().message);
         // A finger of its own, so a click never merges with a scripted touch.
         const int finger = 9;
         in->Inject(finger, engine::TouchEvent::Down, *c);

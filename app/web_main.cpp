@@ -68,7 +68,13 @@ EMSCRIPTEN_KEEPALIVE char* sf_web_centre_of(const char* name) {
     err = "no active, interactable button is bound to " + path;
     path = p ? *p : std::string();
   }
-  auto c = hooks.centreOf && in && !path.empty() ? hooks.centreOf(path, err) : std::nullopt;
+  std::optional<engine::Vec2> c;
+  if (hooks.centreOf && in && !path.empty()) {
+    if (auto centre = hooks.centreOf(path))
+      c = *centre;
+    else
+      err = centre.error().message;
+  }
   nlohmann::json j;
   if (!c || in->screenWidth() <= 0 || in->screenHeight() <= 0) {
     j["error"] = err.empty() ? "no active UI object " + path : err;

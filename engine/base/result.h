@@ -2,6 +2,7 @@
 // Result<T>: the one shape of a call that can fail. Either a value or an Error
 // (a kind the caller can act on, and a message that names the thing and says
 // what went wrong, ready for the log).
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <variant>
@@ -24,6 +25,8 @@ enum class Errc {
 struct Error {
   Errc code = Errc::Failed;
   std::string message;
+  // Parsers of bytes: where in the input it went wrong (0 when it does not apply).
+  std::size_t offset = 0;
 };
 
 template <class T>

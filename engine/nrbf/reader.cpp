@@ -656,13 +656,13 @@ class Parser {
 
 }  // namespace
 
-std::string Error::ToString() const { return "byte " + std::to_string(offset) + ": " + message; }
+std::string ErrorText(const Error& error) { return "byte " + std::to_string(error.offset) + ": " + error.message; }
 
 Result<Document> Read(std::span<const std::uint8_t> bytes, const Limits& limits) {
   try {
     return Parser(bytes, limits).Run();
   } catch (Failure& f) {
-    return Error{f.offset, std::move(f.message)};
+    return Error{Errc::Invalid, std::move(f.message), f.offset};
   }
 }
 

@@ -11,7 +11,8 @@
 // - Nesting depth and the number of records are bounded (Limits).
 // - The stream must be exactly: header, records, MessageEnd, end of input; every
 //   reference must name an object of the stream and the root must exist.
-// - Failure is a value: Error says what was wrong and at which byte.
+// - Failure is a value: the Error says what was wrong (Errc::Invalid) and at
+//   which byte (offset).
 // Remoting messages (MethodCall, MethodReturn) are refused.
 #include <cstddef>
 #include <cstdint>
@@ -20,17 +21,10 @@
 #include <utility>
 #include <variant>
 
+#include "engine/base/result.h"
 #include "engine/nrbf/document.h"
 
 namespace engine::nrbf {
-
-struct Error {
-  std::size_t offset = 0;
-  std::string message;
-
-  // "byte 17: <message>"
-  std::string ToString() const;
-};
 
 struct Limits {
   std::size_t maxDepth = 64;          // records nested inside member values
@@ -40,26 +34,8 @@ struct Limits {
   std::size_t valuesPerByte = 64;
 };
 
-template <class T>
-class Result {
- public:
-  Result(T value) : v_(std::move(value)) {}
-  Result(Error error) : v_(std::move(error)) {}
-
-  bool ok() const { return std::holds_alternative<T>(v_); }
-  explicit operator bool() const { return ok(); }
-  T& value() { return std::get<T>(v_); }
-  const T& value() const { return std::get<T>(v_); }
-  T& operator*() { return value(); }
-  const T& operator*() const { return value(); }
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
-  const Error& error() const { return std::get<Error>(v_); }
-
- private:
-  std::variant<T, Error> v_;
-};
-
 Result<Document> Read(std::span<const std::uint8_t> bytes, const Limits& limits = {});
+// "byte 17: <message>"
+std::string ErrorText(const Error& error);
 
 }  // namespace engine::nrbf

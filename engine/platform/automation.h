@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/result.h"
 #include "engine/scene/math.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ nlohmann::json Snapshot(Services& engine, const std::string& label);
 
 struct UiHooks {
   // Screen centre (pixels, origin bottom-left) of the active UI object at path.
-  std::function<std::optional<Vec2>(const std::string& path, std::string& error)> centreOf;
+  std::function<Result<Vec2>(const std::string& path)> centreOf;
   // Path of the first active, interactable button whose click is bound to handler.
   std::function<std::optional<std::string>(const std::string& handler)> buttonFor;
 };

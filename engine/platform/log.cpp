@@ -97,18 +97,18 @@ void RemoveLogCallback(int id) {
 
 void SetConsoleLogLevel(LogLevel level) { State().console->set_level(ToSpd(level)); }
 
-bool SetLogFile(const std::string& path) {
+Result<void> SetLogFile(const std::string& path) {
   LogState& s = State();
   s.file.reset();
-  if (path.empty()) return true;
+  if (path.empty()) return {};
   try {
     s.file = std::make_shared<spdlog::logger>("sf-file", std::make_shared<spdlog::sinks::basic_file_sink_st>(path, true));
     s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     s.file->set_level(spdlog::level::debug);
     s.file->flush_on(spdlog::level::debug);
-    return true;
-  } catch (const spdlog::spdlog_ex&) {
-    return false;
+    return {};
+  } catch (const spdlog::spdlog_ex& e) {
+    return MakeError(Errc::CannotOpen, path + ": " + e.what());
   }
 }
 

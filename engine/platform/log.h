@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/result.h"
+
 namespace engine {
 
 enum class LogLevel { Debug, Info, Warning, Error };
@@ -27,8 +29,8 @@ bool LogWanted(LogLevel level);
 
 // Lines below this level are not printed on the console (callbacks still see them).
 void SetConsoleLogLevel(LogLevel level);
-// Also write every line to this file (empty path: stop). Returns false if it cannot be opened.
-bool SetLogFile(const std::string& path);
+// Also write every line to this file (empty path: stop). Fails if it cannot be opened.
+Result<void> SetLogFile(const std::string& path);
 
 const char* LogLevelName(LogLevel level);
 

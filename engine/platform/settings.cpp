@@ -30,7 +30,7 @@ bool IsStorableKey(const std::string& key) {
 
 Settings::Settings(std::string path) : path_(std::move(path)) { Load(); }
 
-Settings::~Settings() { Flush(); }
+Settings::~Settings() { (void)Flush(); }  // a failure is logged by Flush
 
 Result<std::map<std::string, int>> Settings::Parse(std::string_view text, std::string_view name,
                                                    std::vector<std::string>* notes) {
@@ -133,20 +133,20 @@ void Settings::DeleteAll() {
   values_.clear();
 }
 
-bool Settings::Flush() {
-  if (!dirty_ || path_.empty()) return true;
-  if (!saving_) return false;
+Result<void> Settings::Flush() {
+  if (!dirty_ || path_.empty()) return {};
+  if (!saving_) return MakeError(Errc::Failed, "settings not saved: saving is off for this run");
   nlohmann::json j = nlohmann::json::object();
   for (auto& [k, v] : values_) j[k] = v;
   auto written = WriteFileAtomic(path_, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
   if (!written) {
     if (!failureLogged_) LogError("settings not saved: " + written.error().message);
     failureLogged_ = true;
-    return false;
+    return written.error();
   }
   failureLogged_ = false;
   dirty_ = false;
-  return true;
+  return {};
 }
 
 }  // namespace engine

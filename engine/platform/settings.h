@@ -37,9 +37,9 @@ class Settings {
   void DeleteAll();
   const std::map<std::string, int>& all() const { return values_; }
 
-  // Writes when something changed since the last write. False when nothing could
-  // be written (an I/O error, or saving is off for this run).
-  bool Flush();
+  // Writes when something changed since the last write. Fails when nothing could
+  // be written (an I/O error, logged once, or saving is off for this run).
+  Result<void> Flush();
   const std::string& path() const { return path_; }
   // Off for the rest of the run: the file is left as it is.
   void DisableSaving() { saving_ = false; }

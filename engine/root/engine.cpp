@@ -49,7 +49,7 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
 
 Engine::~Engine() {
   Slot() = this;
-  settings_->Flush();
+  (void)settings_->Flush();  // a failure is logged by the settings
   world_ = nullptr;
   ownWorld_.reset();
   sequences_.Clear();
@@ -114,7 +114,7 @@ void Engine::Frame(float dt) {
   tweens_->Step(t.deltaTime, t.unscaledDeltaTime);  // 6
 
   ownWorld_->EndOfFrame();                           // 7
-  settings_->Flush();
+  (void)settings_->Flush();  // a failure is logged by the settings
   ownWorld_->SetInFrame(false);
 
   for (auto& s : subsystems_) s->OnRender(*this);  // 8
@@ -127,7 +127,7 @@ void Engine::SetPaused(bool paused) {
   for (auto& s : subsystems_) s->OnPause(*this, paused);
   auto listeners = pauseListeners_;
   for (auto& [id, fn] : listeners) fn(paused);
-  settings_->Flush();
+  (void)settings_->Flush();  // a failure is logged by the settings
 }
 
 int Engine::AddPauseListener(std::function<void(bool)> fn) {

@@ -79,22 +79,14 @@ nlohmann::json ListGraphics(World& world) {
   return list;
 }
 
-std::optional<Vec2> ClickPointOf(World& world, const std::string& path, std::string& error) {
+Result<Vec2> ClickPointOf(World& world, const std::string& path) {
   Object* o = world.Find(path);
-  if (!o) {
-    error = "no active UI object '" + path + "'";
-    return std::nullopt;
-  }
+  if (!o) return MakeError(Errc::NotFound, "no active UI object '" + path + "'");
   auto* rt = o->GetComponent<RectTransform>();
-  if (!rt || !rt->canvas()) {
-    error = "'" + path + "' is not a UI object (no RectTransform under a Canvas)";
-    return std::nullopt;
-  }
+  if (!rt || !rt->canvas())
+    return MakeError(Errc::Invalid, "'" + path + "' is not a UI object (no RectTransform under a Canvas)");
   Vec2 c[4];
-  if (!rt->GetScreenCorners(c)) {
-    error = "'" + path + "' is not in front of its canvas's camera";
-    return std::nullopt;
-  }
+  if (!rt->GetScreenCorners(c)) return MakeError(Errc::Failed, "'" + path + "' is not in front of its canvas's camera");
   return (c[0] + c[1] + c[2] + c[3]) * 0.25f;
 }
 
@@ -109,13 +101,10 @@ std::optional<std::string> ButtonBoundTo(World& world, const std::string& handle
 
 void InstallUiAutomation() {
   automation::UiHooks hooks;
-  hooks.centreOf = [](const std::string& path, std::string& error) -> std::optional<Vec2> {
+  hooks.centreOf = [](const std::string& path) -> Result<Vec2> {
     Services* e = Services::Current();
-    if (!e) {
-      error = "no engine";
-      return std::nullopt;
-    }
-    return ClickPointOf(e->world(), path, error);
+    if (!e) return MakeError(Errc::Failed, "no engine");
+    return ClickPointOf(e->world(), path);
   };
   hooks.buttonFor = [](const std::string& handler) -> std::optional<std::string> {
     Services* e = Services::Current();

@@ -29,7 +29,7 @@ namespace engine::ui {
 nlohmann::json ListButtons(World& world);
 nlohmann::json ListLabels(World& world);
 nlohmann::json ListGraphics(World& world);
-std::optional<Vec2> ClickPointOf(World& world, const std::string& path, std::string& error);
+Result<Vec2> ClickPointOf(World& world, const std::string& path);
 // The path of the first active, interactable button bound to `handler`.
 std::optional<std::string> ButtonBoundTo(World& world, const std::string& handler);
 void InstallUiAutomation();

@@ -142,9 +142,9 @@ std::vector<std::uint8_t> EncodeGameData(const GameData& data) {
 }
 
 std::optional<GameData> DecodeGameData(std::span<const std::uint8_t> bytes, std::string* error) {
-  nrbf::Result<nrbf::Document> doc = nrbf::Read(bytes);
+  engine::Result<nrbf::Document> doc = nrbf::Read(bytes);
   if (!doc) {
-    Fail(error, doc.error().ToString());
+    Fail(error, nrbf::ErrorText(doc.error()));
     return std::nullopt;
   }
   const nrbf::Object* root = doc->Root();

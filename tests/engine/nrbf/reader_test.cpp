@@ -27,7 +27,7 @@ const nrbf::Primitive& Prim(const nrbf::Value& v) { return std::get<nrbf::Primit
 
 TEST(NrbfReader, ReadsWhatTheFormatterWrote) {
   auto doc = nrbf::Read(Bag());
-  ASSERT_TRUE(doc) << doc.error().ToString();
+  ASSERT_TRUE(doc) << nrbf::ErrorText(doc.error());
   EXPECT_EQ(doc->libraries.at(2), "Mix, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
   const nrbf::ClassObject* bag = doc->Root()->AsClass();
   ASSERT_NE(bag, nullptr);
@@ -85,7 +85,7 @@ TEST(NrbfWriter, DocumentWritesBackToTheSameContent) {
   ASSERT_TRUE(doc);
   Bytes once = nrbf::Write(*doc);
   auto again = nrbf::Read(once);
-  ASSERT_TRUE(again) << again.error().ToString();
+  ASSERT_TRUE(again) << nrbf::ErrorText(again.error());
   EXPECT_EQ(nrbf::Write(*again), once);
   EXPECT_EQ(again->objects.size(), doc->objects.size());
   EXPECT_EQ(again->libraries, doc->libraries);
@@ -351,9 +351,9 @@ TEST(NrbfReader, RejectsMalformedStreamsSayingWhatAndWhere) {
     Bytes bytes = c.make();
     auto doc = nrbf::Read(bytes);
     ASSERT_FALSE(doc) << c.name;
-    EXPECT_EQ(doc.error().offset, c.offset) << c.name << ": " << doc.error().ToString();
+    EXPECT_EQ(doc.error().offset, c.offset) << c.name << ": " << nrbf::ErrorText(doc.error());
     EXPECT_NE(doc.error().message.find(c.message), std::string::npos)
-        << c.name << ": " << doc.error().ToString();
+        << c.name << ": " << nrbf::ErrorText(doc.error());
   }
 }
 
@@ -385,7 +385,7 @@ TEST(NrbfReader, EveryTruncationFailsInsideTheInput) {
   for (std::size_t n = 0; n < bag.size(); ++n) {
     auto doc = nrbf::Read(std::span(bag.data(), n));
     ASSERT_FALSE(doc) << "cut at " << n;
-    EXPECT_LE(doc.error().offset, n) << doc.error().ToString();
+    EXPECT_LE(doc.error().offset, n) << nrbf::ErrorText(doc.error());
   }
 }
 
@@ -411,7 +411,7 @@ TEST(NrbfReader, SurvivesRandomAndMutatedInput) {
     }
     Bytes once = nrbf::Write(*doc);
     auto again = nrbf::Read(once);
-    ASSERT_TRUE(again) << again.error().ToString();
+    ASSERT_TRUE(again) << nrbf::ErrorText(again.error());
     EXPECT_EQ(nrbf::Write(*again), once);
   }
 }

@@ -228,7 +228,7 @@ TEST_F(PlatformTest, LogWantedFollowsTheSinks) {
   engine::RemoveLogCallback(id);
   ASSERT_TRUE(engine::SetLogFile((dir / "run.log").string()));
   EXPECT_TRUE(engine::LogWanted(LogLevel::Debug)) << "the file takes debug lines";
-  engine::SetLogFile("");
+  ASSERT_TRUE(engine::SetLogFile(""));
   engine::SetConsoleLogLevel(LogLevel::Debug);
   EXPECT_TRUE(engine::LogWanted(LogLevel::Debug));
   engine::SetConsoleLogLevel(LogLevel::Info);

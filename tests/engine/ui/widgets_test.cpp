@@ -60,9 +60,8 @@ class WidgetsTest : public UiTest {
 
   // Down and up at the object's centre over two frames, as the launcher does.
   void Click(const std::string& path) {
-    std::string err;
-    auto at = ClickPointOf(world(), path, err);
-    ASSERT_TRUE(at) << err;
+    auto at = ClickPointOf(world(), path);
+    ASSERT_TRUE(at) << at.error().message;
     Down(*at, 9);
     Up(*at, 9);
   }
@@ -156,14 +155,15 @@ TEST_F(WidgetsTest, AutomationListsAndPressesButtons) {
   ASSERT_TRUE(hooks.buttonFor && hooks.centreOf);
   auto path = hooks.buttonFor("OnClickStart");
   ASSERT_TRUE(path);
-  auto at = hooks.centreOf(*path, err);
-  ASSERT_TRUE(at) << err;
+  auto at = hooks.centreOf(*path);
+  ASSERT_TRUE(at) << at.error().message;
   EXPECT_EQ(*at, Vec2(270, 330));
   Down(*at, 9);
   Up(*at, 9);
   EXPECT_EQ(menu()->calls, std::vector<std::string>{"start"});
-  EXPECT_FALSE(hooks.centreOf("Canvas/Missing", err));
-  EXPECT_THAT(err, HasSubstr("Canvas/Missing"));
+  auto missing = hooks.centreOf("Canvas/Missing");
+  ASSERT_FALSE(missing);
+  EXPECT_THAT(missing.error().message, HasSubstr("Canvas/Missing"));
   EXPECT_FALSE(hooks.buttonFor("Nothing"));
   EXPECT_EQ(engine::automation::Snapshot(*eng, "t")["ui"]["buttons"], list);
 }

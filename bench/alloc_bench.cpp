@@ -1,7 +1,8 @@
 // Heap allocations of a steady headless frame: mission 2 in play, the scope raised
-// and swept across the street by a held finger, the walkers on their routes. Every
-// operator new inside the measured frames is counted; a steady frame of our own
-// code should make none. SF_ALLOC_TRACE=1 prints a stack for each one counted.
+// and swept across the street by a held finger, the walkers on their routes; and
+// the demo street. Every operator new inside the measured frames is counted; a
+// steady frame of our own code should make none. SF_ALLOC_TRACE=1 prints a stack
+// for each one counted.
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 #include <unistd.h>
@@ -76,8 +77,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// Mission 2 played to the raised scope (aim), or a scene that just runs.
 struct Mission {
-  Mission() {
+  Mission(const char* scene, bool aim) : aiming(aim) {
     engine::SetConsoleLogLevel(engine::LogLevel::Error);
     app::RegisterAllComponents();
     game::ResetGameForTests();
@@ -88,10 +90,14 @@ struct Mission {
     eng = std::make_unique<engine::Engine>(cfg);
     app::InstallSubsystems(*eng, true, 1080, 1920);
     game::InstallGameSections();
-    if (!eng->world().LoadScene("StartMenu")) std::abort();
+    if (!eng->world().LoadScene(aiming ? "StartMenu" : scene)) std::abort();
     eng->Frame(kFrame);
+    if (!aiming) {
+      for (int i = 0; i < 120; ++i) eng->Frame(kFrame);
+      return;
+    }
     game::GameManagerSig& gm = game::GameManagerSig::Instance();
-    gm.LoadLevel("Level2");
+    gm.LoadLevel(scene);
     for (int i = 0; i < 300 && gm.CurrentState() != game::GAMEPROCESSSTATE::MENUING; ++i) eng->Frame(kFrame);
     gm.GAMINGFSM->ChangeState(game::GAMEPROCESSSTATE::GAMING);
     for (int i = 0; i < 30; ++i) eng->Frame(kFrame);
@@ -108,19 +114,20 @@ struct Mission {
     const float x = 540 + 300 * std::sin(static_cast<float>(frame) * 0.02f);
     return {x, 960 + 150 * std::sin(static_cast<float>(frame) * 0.013f)};
   }
-  // One frame with the held finger moved a little along the sweep.
+  // One frame, the held finger moved a little along the sweep while aiming.
   void Sweep() {
-    engine::Input::Get()->Inject(0, engine::TouchEvent::Move, At(++frame));
+    if (aiming) engine::Input::Get()->Inject(0, engine::TouchEvent::Move, At(++frame));
     eng->Frame(kFrame);
   }
+  bool aiming;
   std::string dir;
   std::unique_ptr<engine::Engine> eng;
   int frame = 0;
 };
 
-void BM_SteadyFrameAllocations(benchmark::State& state) {
+void BM_SteadyFrameAllocations(benchmark::State& state, const char* scene, bool aim) {
   g_trace = std::getenv("SF_ALLOC_TRACE") != nullptr;
-  Mission m;
+  Mission m(scene, aim);
   long frames = 0;
   g_allocations = 0;
   for (auto _ : state) {
@@ -129,12 +136,12 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     g_counting = false;
     ++frames;
   }
-  const bool aiming = game::GameManagerSig::Instance().CurrentState() == game::GAMEPROCESSSTATE::GAMING;
   state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / static_cast<double>(frames);
   state.counters["allocs"] = static_cast<double>(g_allocations.load());
-  state.counters["in_play"] = aiming ? 1 : 0;
+  if (aim) state.counters["in_play"] = game::GameManagerSig::Instance().CurrentState() == game::GAMEPROCESSSTATE::GAMING;
 }
-BENCHMARK(BM_SteadyFrameAllocations)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SteadyFrameAllocations, mission2_scope_raised, "Level2", true)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SteadyFrameAllocations, demo_street, "Demo", false)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

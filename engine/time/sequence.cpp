@@ -23,6 +23,70 @@ struct ClockView {
 ClockView g_clock;
 }  // namespace
 
+// Coroutine frames in classes of 64 bytes up to 1 KiB, each class a free list
+// of blocks kept for reuse by the thread that frees them. Under AddressSanitizer
+// every frame goes to the heap, so a use after the end is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define SF_SEQUENCE_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SF_SEQUENCE_POOL 0
+#endif
+#endif
+#ifndef SF_SEQUENCE_POOL
+#define SF_SEQUENCE_POOL 1
+#endif
+
+namespace {
+constexpr std::size_t kFrameClass = 64;
+constexpr std::size_t kFrameClasses = 16;
+
+struct FramePool {
+  struct Block {
+    Block* next;
+  };
+  Block* free[kFrameClasses] = {};
+  ~FramePool();
+};
+thread_local FramePool t_framePool;
+// Set once the thread's pool is gone: a sequence destroyed later in the thread's
+// exit (a static scheduler) goes straight to the heap.
+thread_local bool t_framePoolGone = false;
+
+FramePool::~FramePool() {
+  t_framePoolGone = true;
+  for (Block*& head : free)
+    while (head) {
+      Block* b = head;
+      head = b->next;
+      ::operator delete(b);
+    }
+}
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameClass - 1) / kFrameClass - 1; }
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+  const std::size_t c = FrameClass(size);
+  if (!SF_SEQUENCE_POOL || c >= kFrameClasses || t_framePoolGone) return ::operator new(size);
+  if (FramePool::Block* b = t_framePool.free[c]) {
+    t_framePool.free[c] = b->next;
+    return b;
+  }
+  return ::operator new((c + 1) * kFrameClass);
+}
+
+void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept {
+  const std::size_t c = FrameClass(size);
+  if (!SF_SEQUENCE_POOL || c >= kFrameClasses || t_framePoolGone) {
+    ::operator delete(p);
+    return;
+  }
+  auto* b = static_cast<FramePool::Block*>(p);
+  b->next = t_framePool.free[c];
+  t_framePool.free[c] = b;
+}
+
 Scheduler* CurrentScheduler() { return g_current; }
 
 void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {

@@ -11,6 +11,7 @@
 // or through its handle. Repeated invocation ("every N seconds, first after M")
 // lives in the same scheduler, so the order rule covers both.
 #include "engine/base/portability.h"
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -33,6 +34,10 @@ class Sequence {
     port::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
+    // Frames come from per-size free lists: a walker setting off on each leg of
+    // its route starts a sequence, and that must not cost the heap every time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
   };
   using Handle = port::coroutine_handle<promise_type>;
 

@@ -1,6 +1,9 @@
 // Timed sequences and repeated calls.
 #include <gmock/gmock.h>
 
+#include <array>
+#include <thread>
+
 #include "engine/fixture/fixture.h"
 
 using engine::Object;
@@ -134,6 +137,67 @@ TEST_F(SequenceTest, RepeatedCallsKeepTheirRhythm) {
   o->CancelInvoke();
   Step(20, 0.1f);
   EXPECT_EQ(calls.size(), 4u);
+}
+
+// A frame that keeps N words across a suspension: a frame block handed out twice,
+// or one too small for its frame, breaks the pattern.
+template <std::size_t N>
+Sequence Patterned(uint32_t seed, bool* intact) {
+  std::array<uint32_t, N> words;
+  for (std::size_t i = 0; i < N; ++i) words[i] = seed * 2654435761u + static_cast<uint32_t>(i);
+  co_await engine::port::suspend_always{};
+  bool same = true;
+  for (std::size_t i = 0; i < N; ++i) same = same && words[i] == seed * 2654435761u + static_cast<uint32_t>(i);
+  *intact = same;
+}
+
+TEST(SequenceFrames, FramesOfEverySizeStayIntactWhileOthersComeAndGoOnTwoThreads) {
+  struct Live {
+    Sequence::Handle h;
+    bool intact = false;
+  };
+  std::vector<std::unique_ptr<Live>> live;
+  uint32_t seed = 1;
+  // Small, middling, near the pooled limit and beyond it (the heap's).
+  auto startBatch = [&] {
+    for (int i = 0; i < 20; ++i) {
+      for (int size = 0; size < 4; ++size) {
+        auto l = std::make_unique<Live>();
+        Sequence s = size == 0   ? Patterned<2>(seed, &l->intact)
+                     : size == 1 ? Patterned<40>(seed, &l->intact)
+                     : size == 2 ? Patterned<220>(seed, &l->intact)
+                                 : Patterned<600>(seed, &l->intact);
+        ++seed;
+        l->h = s.Release();
+        l->h.resume();  // to the suspension, the pattern written
+        live.push_back(std::move(l));
+      }
+    }
+  };
+  auto finish = [](Live& l) {
+    l.h.resume();
+    EXPECT_TRUE(l.h.done());
+    EXPECT_TRUE(l.intact);
+    l.h.destroy();
+  };
+  startBatch();
+  // Every other one finished here, the rest moved to a thread that starts its own
+  // batch, finishes what it was given and leaves its batch to this thread.
+  std::vector<std::unique_ptr<Live>> given;
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    if (i % 2) {
+      finish(*live[i]);
+    } else {
+      given.push_back(std::move(live[i]));
+    }
+  }
+  live.clear();
+  std::thread([&] {
+    startBatch();
+    for (auto& l : given) finish(*l);
+  }).join();
+  startBatch();  // reuses the blocks this thread freed
+  for (auto& l : live) finish(*l);
 }
 
 }  // namespace

@@ -28,8 +28,14 @@ SourceId AudioMixer::CreateSource(std::string name) {
   return id;
 }
 
+PlayRecord* AudioMixer::RecordOf(const Source& s) {
+  if (s.record < recordBase_) return nullptr;
+  const auto i = static_cast<std::size_t>(s.record - recordBase_);
+  return i < records_.size() ? &records_[i] : nullptr;
+}
+
 void AudioMixer::EndPlay(Source& s, double time) {
-  if (s.playing && s.record >= 0) records_[std::size_t(s.record)].stop = time;
+  if (PlayRecord* r = s.playing ? RecordOf(s) : nullptr) r->stop = time;
   s.playing = false;
   s.position = 0;
   s.record = -1;
@@ -74,8 +80,12 @@ void AudioMixer::Play(SourceId id) {
     r.start = Now();
     r.loop = s->loop;
     r.muted = s->muted;
-    s->record = std::ptrdiff_t(records_.size());
+    s->record = recordBase_ + std::int64_t(records_.size());
     records_.push_back(std::move(r));
+    if (records_.size() > kMaxPlayRecords) {
+      records_.pop_front();
+      ++recordBase_;
+    }
   }
 }
 
@@ -95,7 +105,7 @@ void AudioMixer::SetMute(SourceId id, bool muted) {
   Source* s = Find(id);
   if (!s || s->muted == muted) return;
   s->muted = muted;
-  if (s->playing && s->record >= 0) records_[std::size_t(s->record)].muteChanges.emplace_back(Now(), muted);
+  if (PlayRecord* r = s->playing ? RecordOf(*s) : nullptr) r->muteChanges.emplace_back(Now(), muted);
 }
 
 bool AudioMixer::IsMuted(SourceId id) const {
@@ -194,12 +204,13 @@ void AudioMixer::SetRecording(bool on) {
 
 std::vector<PlayRecord> AudioMixer::Records() const {
   std::lock_guard lock(mutex_);
-  return records_;
+  return {records_.begin(), records_.end()};
 }
 
 void AudioMixer::ClearRecords() {
   std::lock_guard lock(mutex_);
   records_.clear();
+  recordBase_ = 0;
   for (auto& [id, s] : sources_) s.record = -1;
 }
 

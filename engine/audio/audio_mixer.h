@@ -8,10 +8,12 @@
 //   holds every source where it is and outputs silence.
 // - When recording, each play becomes a PlayRecord (who, what, when it started and
 //   stopped, loop, mute): the headless backend turns this on so tests can see what
-//   was heard.
+//   was heard. The history keeps the last kMaxPlayRecords plays, so a long headless
+//   run (a soak, a campaign bot) does not grow with every sound it ever played.
 // - Thread-safe: the device callback mixes while the main thread controls sources.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,6 +27,7 @@ namespace engine {
 
 using SourceId = std::uint32_t;
 inline constexpr SourceId kNoSource = 0;
+inline constexpr std::size_t kMaxPlayRecords = 2048;
 
 struct PlayRecord {
   SourceId source = kNoSource;
@@ -82,12 +85,13 @@ class AudioMixer {
     bool playing = false;
     bool muted = false;
     bool loop = false;
-    std::ptrdiff_t record = -1;  // index in records_ while playing
+    std::int64_t record = -1;  // number of its record (recordBase_ + index) while playing
   };
   Source* Find(SourceId id);
   const Source* Find(SourceId id) const;
   void EndPlay(Source& s, double time);
   double Now() const { return double(frames_) / rate_; }
+  PlayRecord* RecordOf(const Source& s);  // null once the history dropped it
 
   const int rate_;
   mutable std::mutex mutex_;
@@ -96,7 +100,8 @@ class AudioMixer {
   std::uint64_t frames_ = 0;
   bool paused_ = false;
   bool recording_ = false;
-  std::vector<PlayRecord> records_;
+  std::deque<PlayRecord> records_;
+  std::int64_t recordBase_ = 0;  // records dropped from the front so far
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@ struct LogState {
   std::vector<std::shared_ptr<Listener>> running;
   int nextId = 1;
   bool inCallback = false;
+  spdlog::level::level_enum consoleLevel = spdlog::level::info;
 
   LogState() {
     console = std::make_shared<spdlog::logger>("sf", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
@@ -95,7 +96,16 @@ void RemoveLogCallback(int id) {
   });
 }
 
-void SetConsoleLogLevel(LogLevel level) { State().console->set_level(ToSpd(level)); }
+void SetConsoleLogLevel(LogLevel level) {
+  LogState& s = State();
+  s.consoleLevel = ToSpd(level);
+  if (s.console->level() != spdlog::level::off) s.console->set_level(s.consoleLevel);
+}
+
+void SetConsoleLogEnabled(bool enabled) {
+  LogState& s = State();
+  s.console->set_level(enabled ? s.consoleLevel : spdlog::level::off);
+}
 
 Result<void> SetLogFile(const std::string& path) {
   LogState& s = State();

@@ -29,6 +29,9 @@ bool LogWanted(LogLevel level);
 
 // Lines below this level are not printed on the console (callbacks still see them).
 void SetConsoleLogLevel(LogLevel level);
+// Nothing on the console at all (a fuzz target's millions of refusals); true again
+// restores the level set last.
+void SetConsoleLogEnabled(bool enabled);
 // Also write every line to this file (empty path: stop). Fails if it cannot be opened.
 Result<void> SetLogFile(const std::string& path);
 

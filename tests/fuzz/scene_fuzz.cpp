@@ -1,28 +1,41 @@
 // libFuzzer target: the scene and prefab loader with the whole game's components,
 // then a few frames of what it built. Prefab instances come from the packaged
 // prefabs; the input is the scene file.
+//
+// One engine serves the whole run, as in the game, where every scene loads into the
+// engine of the launch: between inputs every object goes (surviving ones too), with
+// the sequences, the tweens, the stored values, the save and the game's services, so
+// each input starts where a fresh engine would. An engine per input decoded the sound
+// clips again each time, which was nearly all the time an input took.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/boot.h"
 #include "engine/platform/log.h"
+#include "engine/platform/settings.h"
 #include "engine/root/engine.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/time/tween.h"
 #include "game/game_boot.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Sandbox {
+struct Harness {
   fs::path root;
-  Sandbox() {
-    root = fs::temp_directory_path() / ("sf-fuzz-scene-" + std::to_string(::getpid()));
+  std::unique_ptr<engine::Engine> eng;
+
+  Harness() {
+    // The save is written on a first game: memory-backed when the machine has it.
+    const fs::path tmp = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    root = tmp / ("sf-fuzz-scene-" + std::to_string(::getpid()));
     fs::create_directories(root / "data");
     fs::create_directories(root / "assets" / "scenes");
     for (const char* dir : {"prefabs", "resources", "sprites"}) {
@@ -30,41 +43,59 @@ struct Sandbox {
       std::error_code ec;
       if (fs::exists(real)) fs::create_directory_symlink(real, root / "assets" / dir, ec);
     }
-    engine::SetConsoleLogLevel(engine::LogLevel::Error);
+    engine::SetConsoleLogEnabled(false);
     app::RegisterAllComponents();
+    game::ResetGameForTests();
+    Build();
   }
-  ~Sandbox() {
+  void Build() {
+    eng.reset();
+    engine::EngineConfig cfg;
+    cfg.dataDir = (root / "data").string();
+    cfg.assetsDir = (root / "assets").string();
+    cfg.seed = 1;
+    cfg.headless = true;
+    eng = std::make_unique<engine::Engine>(cfg);
+    app::InstallSubsystems(*eng, true, 1080, 1920);
+    game::InstallGameSections();
+    eng->settings().DisableSaving();  // values live in memory; each input starts with none
+  }
+  ~Harness() {
+    eng.reset();
+    game::ResetGameForTests();
     std::error_code ec;
     fs::remove_all(root, ec);
+  }
+
+  void Clear() {
+    engine::World& w = eng->world();
+    while (!w.roots().empty()) w.DestroyImmediate(w.roots().back().get());
+    eng->scheduler().Clear();
+    eng->tweens().Clear();
+    eng->settings().DeleteAll();
+    eng->time() = engine::TimeState{};
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(root / "data", ec))
+      if (e.path().filename() != ".lock") fs::remove_all(e.path(), ec);
+    game::ResetGameForTests();
+    if (eng->quitRequested()) Build();  // a quit cannot be taken back: a new engine
   }
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Sandbox box;
-  {
-    std::ofstream out(box.root / "assets" / "scenes" / "Fuzz.json", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  static Harness h;
+  h.Clear();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  auto built = engine::BuildScene(text, "Fuzz.json", h.eng->assetsDir());
+  if (built) {
+    h.eng->world().CommitScene("Fuzz", std::move(*built));
+    for (int i = 0; i < 3 && !h.eng->quitRequested(); ++i) h.eng->Frame(1.0f / 30);
+  } else if (const std::string& error = built.error().message;
+             error.find("Fuzz.json") == std::string::npos && error.find("prefab") == std::string::npos) {
+    std::abort();  // every failure names the file
   }
-  game::ResetGameForTests();
-  {
-    engine::EngineConfig cfg;
-    cfg.dataDir = (box.root / "data").string();
-    cfg.assetsDir = (box.root / "assets").string();
-    cfg.seed = 1;
-    cfg.headless = true;
-    engine::Engine eng(cfg);
-    app::InstallSubsystems(eng, true, 1080, 1920);
-    game::InstallGameSections();
-    auto loaded = eng.world().LoadScene("Fuzz");
-    if (loaded) {
-      for (int i = 0; i < 3 && !eng.quitRequested(); ++i) eng.Frame(1.0f / 30);
-    } else if (const std::string& error = loaded.error().message;
-               error.find("Fuzz.json") == std::string::npos && error.find("prefab") == std::string::npos) {
-      std::abort();  // every failure names the file
-    }
-  }
-  game::ResetGameForTests();
+  h.Clear();
   return 0;
 }

@@ -195,6 +195,49 @@ TEST(AudioMixer, NullBackendRecordsWhatEachSourcePlayed) {
   EXPECT_DOUBLE_EQ(m.Time(), 3.25);
 }
 
+// A long headless run keeps only the latest plays; a sound whose record is still kept
+// gets its stop and mute changes, one whose record was dropped is left alone.
+TEST(AudioMixer, PlayHistoryKeepsTheLatestPlaysOnly) {
+  AudioMixer m(kRate);
+  auto backend = MakeNullAudioBackend(m);
+  const SourceId env = m.CreateSource("Env");
+  const SourceId old = m.CreateSource("Old");
+  const SourceId ui = m.CreateSource("UI");
+  m.SetClip(env, Constant("street", 0.1f, 100));
+  m.SetClip(old, Constant("wind", 0.1f, 100));
+  m.SetClip(ui, Constant("click", 0.1f, 1));
+  m.SetLoop(env, true);
+  m.SetLoop(old, true);
+  m.Play(old);  // first of all: dropped long before it stops
+  for (std::size_t i = 0; i < 3 * kMaxPlayRecords; ++i) m.Play(ui);
+  m.Play(env);
+  m.Play(ui);
+  backend->Update(1.0);
+  m.SetMute(env, true);
+  m.SetMute(old, true);
+  m.Stop(env);
+  m.Stop(old);
+
+  const auto r = m.Records();
+  ASSERT_EQ(r.size(), kMaxPlayRecords);
+  EXPECT_EQ(r.back().sourceName, "UI");
+  const PlayRecord& street = r[r.size() - 2];
+  EXPECT_EQ(street.clip, "street");
+  EXPECT_DOUBLE_EQ(street.stop, 1.0);
+  EXPECT_EQ(street.muteChanges, (std::vector<std::pair<double, bool>>{{1.0, true}}));
+  for (const auto& rec : r) {
+    EXPECT_NE(rec.clip, "wind");
+    if (rec.clip == "click") {
+      EXPECT_TRUE(rec.muteChanges.empty());
+    }
+  }
+
+  m.ClearRecords();
+  m.Play(ui);
+  ASSERT_EQ(m.Records().size(), 1u);
+  EXPECT_EQ(m.Records()[0].clip, "click");
+}
+
 struct EnvVar {
   EnvVar(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
   ~EnvVar() { unsetenv(name_); }

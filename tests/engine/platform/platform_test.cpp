@@ -233,6 +233,18 @@ TEST_F(PlatformTest, LogWantedFollowsTheSinks) {
   EXPECT_TRUE(engine::LogWanted(LogLevel::Debug));
   engine::SetConsoleLogLevel(LogLevel::Info);
   EXPECT_FALSE(engine::LogWanted(LogLevel::Debug));
+
+  engine::SetConsoleLogEnabled(false);
+  EXPECT_FALSE(engine::LogWanted(LogLevel::Error)) << "a silenced console takes nothing";
+  engine::SetConsoleLogLevel(LogLevel::Warning);
+  EXPECT_FALSE(engine::LogWanted(LogLevel::Error)) << "a level set meanwhile does not wake it";
+  const int late = engine::AddLogCallback([](LogLevel, std::string_view) {});
+  EXPECT_TRUE(engine::LogWanted(LogLevel::Debug)) << "listeners still hear everything";
+  engine::RemoveLogCallback(late);
+  engine::SetConsoleLogEnabled(true);
+  EXPECT_TRUE(engine::LogWanted(LogLevel::Warning)) << "back at the level set last";
+  EXPECT_FALSE(engine::LogWanted(LogLevel::Info));
+  engine::SetConsoleLogLevel(LogLevel::Info);
 }
 
 }  // namespace

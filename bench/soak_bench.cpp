@@ -1,0 +1,195 @@
+// Soak: one headless game cycling between the start menu and a mission the way a
+// player's thumb does it (start, play, a second of the mission, back to the start
+// menu), with a workshop visit every tenth cycle, and the mission changing each
+// cycle through all sixteen. At each checkpoint it prints the resident set
+// (/proc/self/statm), the heap in use (mallinfo2: arena chunks in use plus mmapped
+// blocks), the arena's free space and the growth per cycle since the first checkpoint.
+//
+//   bench_soak_bench [CYCLES=10000] [EVERY=1000]
+//
+// Exit 1 if the game stops answering (a menu that never comes).
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "bench/headless_game.h"
+#include "engine/input/input.h"
+#include "engine/platform/automation.h"
+#include "engine/platform/settings.h"
+#include "engine/root/engine.h"
+#include "game/ads/ui_manager_sig.h"
+#include "game/core/game_manager_sig.h"
+#include "game/core/game_process_machine.h"
+#include "game/ui/ui_manager.h"
+
+namespace {
+
+using game::GAMEPROCESSSTATE;
+using game::MenuType;
+
+constexpr int kFinger = 9;
+constexpr int kMaxWaitFrames = 50 * 30;  // 30 s of game time for any menu to come
+
+struct Memory {
+  double rssKb = 0, heapKb = 0, freeKb = 0;
+};
+
+Memory Measure() {
+  Memory m;
+  long pages = 0, resident = 0;
+  if (std::ifstream statm("/proc/self/statm"); statm >> pages >> resident)
+    m.rssKb = static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1024.0;
+  const struct mallinfo2 mi = ::mallinfo2();
+  m.heapKb = static_cast<double>(mi.uordblks + mi.hblkhd) / 1024.0;
+  m.freeKb = static_cast<double>(mi.fordblks) / 1024.0;
+  return m;
+}
+
+bool MenuVisible(MenuType t) {
+  game::GameManagerSig* gm = game::GameManagerSig::Existing();
+  game::UIManager* ui = gm ? gm->uimanager.get() : nullptr;
+  if (!ui) return false;
+  auto it = ui->menuDic.find(t);
+  return it != ui->menuDic.end() && it->second && it->second->activeSelf();
+}
+
+GAMEPROCESSSTATE State() {
+  game::GameManagerSig* gm = game::GameManagerSig::Existing();
+  return gm ? gm->CurrentState() : GAMEPROCESSSTATE::NULL_;
+}
+
+std::optional<engine::Vec2> ControlFor(const std::string& handler) {
+  const auto& hooks = engine::automation::GetUiHooks();
+  auto path = hooks.buttonFor ? hooks.buttonFor(handler) : std::nullopt;
+  if (!path || !hooks.centreOf) return std::nullopt;
+  auto at = hooks.centreOf(*path);
+  return at ? std::optional<engine::Vec2>(*at) : std::nullopt;
+}
+
+class Thumb {
+ public:
+  explicit Thumb(engine::Engine& eng) : eng_(eng) {}
+
+  // Frames until `ready` holds (closing any advert on the way); false after the wait.
+  template <class F>
+  bool Until(F ready) {
+    for (int i = 0; i < kMaxWaitFrames; ++i) {
+      if (const game::UIManagerSig* ads = game::UIManagerSig::Existing(); ads && ads->AdShowing()) {
+        if (auto close = ControlFor("OnClickClose")) Tap(*close);
+      } else if (ready()) {
+        return true;
+      }
+      Frame();
+    }
+    return false;
+  }
+  // Waits for the control, then a tap on it (down one frame, up the next).
+  bool Press(const std::string& handler) {
+    std::optional<engine::Vec2> at;
+    if (!Until([&] { return (at = ControlFor(handler)).has_value(); })) return false;
+    Tap(*at);
+    return true;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+
+ private:
+  void Tap(engine::Vec2 at) {
+    engine::Input::Get()->Inject(kFinger, engine::TouchEvent::Down, at);
+    Frame();
+    engine::Input::Get()->Inject(kFinger, engine::TouchEvent::Up, at);
+    Frame();
+  }
+  void Frame() { eng_.Frame(benchgame::kFrame); }
+  engine::Engine& eng_;
+};
+
+bool AtStartMenu(engine::Engine& eng) {
+  return eng.world().activeSceneName() == "StartMenu" && State() == GAMEPROCESSSTATE::MENUING &&
+         MenuVisible(MenuType::MAINMENU);
+}
+
+// Start menu -> mission -> a second of play -> start menu; a workshop visit first when asked.
+const char* Cycle(engine::Engine& eng, Thumb& thumb, int mission, bool workshop) {
+  if (workshop) {
+    if (!thumb.Press("OnClickShop")) return "no workshop control";
+    if (!thumb.Until([] {
+          game::GameManagerSig* gm = game::GameManagerSig::Existing();
+          return gm && gm->uimanager && gm->uimanager->shopOpen();
+        }))
+      return "the workshop did not open";
+    thumb.Frames(25);
+    if (!thumb.Press("OnClickShopToMain")) return "no way out of the workshop";
+    if (!thumb.Until([&] { return AtStartMenu(eng); })) return "no start menu after the workshop";
+  }
+  // The start control plays the stored mission.
+  eng.settings().SetInt("MyMaxLevel", mission);
+  if (!thumb.Press("OnClickStart")) return "no start control";
+  const std::string scene = "Level" + std::to_string(mission);
+  if (!thumb.Until([&] { return eng.world().activeSceneName() == scene && MenuVisible(MenuType::BEFOREGAME); }))
+    return "the mission did not load";
+  if (!thumb.Press("OnClickGaming")) return "no play control";
+  if (!thumb.Until([] { return State() == GAMEPROCESSSTATE::GAMING; })) return "the mission did not start";
+  thumb.Frames(50);
+  if (!thumb.Press("OnClickToMainMenu")) return "no way back to the start menu";
+  if (!thumb.Until([&] { return AtStartMenu(eng); })) return "no start menu after the mission";
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int cycles = argc > 1 ? std::atoi(argv[1]) : 10000;
+  const int every = argc > 2 ? std::atoi(argv[2]) : 1000;
+  if (cycles < 1 || every < 1) {
+    std::fprintf(stderr, "usage: %s [CYCLES] [EVERY]\n", argv[0]);
+    return 2;
+  }
+  benchgame::Setup();
+  const std::string dir = benchgame::MakeTempDir();
+  int status = 0;
+  {
+    benchgame::Game g(dir);
+    engine::Engine& eng = *g.eng;
+    Thumb thumb(eng);
+    if (!thumb.Until([&] { return AtStartMenu(eng); })) {
+      std::fprintf(stderr, "soak: no start menu\n");
+      return 1;
+    }
+    std::printf("%8s %10s %10s %10s %14s %14s %8s\n", "cycles", "rss KB", "heap KB", "free KB", "rss B/cycle",
+                "heap B/cycle", "s");
+    const auto t0 = std::chrono::steady_clock::now();
+    Memory base;
+    int baseAt = 0;
+    for (int c = 1; c <= cycles; ++c) {
+      if (const char* why = Cycle(eng, thumb, 1 + (c - 1) % game::kMissionCount, c % 10 == 0)) {
+        std::fprintf(stderr, "soak: cycle %d: %s\n", c, why);
+        status = 1;
+        break;
+      }
+      // The first cycles warm caches (prefabs, clips, pools): growth counts from cycle 100.
+      if (c == 100 || c % every == 0 || c == cycles) {
+        const Memory m = Measure();
+        if (c == 100) {
+          base = m;
+          baseAt = c;
+        }
+        const double n = c > baseAt ? c - baseAt : 1;
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("%8d %10.0f %10.0f %10.0f %14.1f %14.1f %8.1f\n", c, m.rssKb, m.heapKb, m.freeKb,
+                    (m.rssKb - base.rssKb) * 1024 / n, (m.heapKb - base.heapKb) * 1024 / n, s);
+        std::fflush(stdout);
+      }
+    }
+  }
+  std::filesystem::remove_all(dir);
+  return status;
+}

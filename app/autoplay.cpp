@@ -490,8 +490,9 @@ void Autoplay::Release(bool fire, double now) {
   engine::Input* in = engine::Input::Get();
   if (fire) {
     if (shots_ == 0) Picture("scope");
-    in->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
     ++shots_;
+    dump_("mission-" + std::to_string(mission_) + "-aim-" + std::to_string(shots_));
+    in->Inject(kAimFinger, engine::TouchEvent::Up, finger_);
     dumpShotNext_ = true;
     aim_ = Aim::Fired;
     aimSince_ = now;

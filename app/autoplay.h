@@ -18,8 +18,9 @@
 // seconds into the mission); once the plan is used up the bot plays on normally.
 //
 // Per mission it prints "mission N: won|lost, K shot(s), S s" (S simulated seconds
-// from the start of play to the decision) and writes snapshots: "mission-N-shot-K"
-// on the frame after each shot, "mission-N-decided" on the frame the outcome is
+// from the start of play to the decision) and writes snapshots: "mission-N-aim-K" as
+// shot K is fired (the raised scope on its mark), "mission-N-shot-K" on the frame
+// after it, "mission-N-decided" on the frame the outcome is
 // known, "mission-N" once the result menu shows. The run ends after the last
 // mission asked for, or at the first lost one; exit code 0 only if all were won.
 // An advert on screen stops everything else: the bot waits for its close control

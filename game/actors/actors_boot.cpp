@@ -99,8 +99,9 @@ void RegisterActorComponents() {
 }
 
 namespace {
-// Where an actor shows on the screen: the pixel box round every drawn shape of it,
-// cut to the screen; null when none of it is in front of the camera and on screen.
+// Where an actor shows on the screen: the pixel box round every drawn shape of it
+// (the hint hand above a first-time player's target left out), cut to the screen;
+// null when none of it is in front of the camera and on screen.
 nlohmann::json ScreenRectOf(engine::Object* actor) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return nullptr;
@@ -111,7 +112,7 @@ nlohmann::json ScreenRectOf(engine::Object* actor) {
   while (!stack.empty()) {
     engine::Object* o = stack.back();
     stack.pop_back();
-    if (!o->activeSelf()) continue;
+    if (!o->activeSelf() || (o != actor && o->name() == kHintHandName)) continue;
     for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->GetChild(i));
     const auto* mr = o->GetComponent<engine::MeshRenderer>();
     if (!mr || !mr->enabled() || mr->color.a < 0.5f) continue;  // shadows and glass left out

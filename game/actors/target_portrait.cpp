@@ -64,7 +64,7 @@ void TargetPortrait::Update() {
       continue;
     }
     if (slots[i]->subject.get() != targets[i]) slots[i]->subject = targets[i];
-    if (slots[i]->leaveOut.empty()) slots[i]->leaveOut = {"HintHand"};
+    if (slots[i]->leaveOut.empty()) slots[i]->leaveOut = {kHintHandName};
     if (auto* rt = slot->GetComponent<engine::ui::RectTransform>()) {
       const engine::Vec2 at(pitch * (static_cast<float>(i) - static_cast<float>(n - 1) / 2), rt->anchoredPosition().y);
       if (rt->anchoredPosition() != at) rt->SetAnchoredPosition(at);

@@ -16,6 +16,9 @@
 
 namespace game {
 
+// The first-time player's pointer over mission 1's target: drawn with him, not part of him.
+inline constexpr const char* kHintHandName = "HintHand";
+
 class TargetPortrait final : public engine::Component {
  public:
   float pitch = 230;  // canvas units between the centres of neighbouring portraits

@@ -3,9 +3,11 @@
 // and the start control ends on the coming-soon notice.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -53,7 +55,7 @@ json Tips() {
 
 TEST(CampaignFlow, AFreshInstallIsPlayedToTheEndAndTheMoneyAddsUp) {
   GameRun run;
-  ASSERT_EQ(run.Launch({}, {}, {"--autoplay", "--campaign"}), 0) << run.output();
+  ASSERT_EQ(run.Launch({}, {}, {"--autoplay", "--campaign", "--width", "540", "--height", "960"}), 0) << run.output();
   const std::vector<Line> lines = Lines(run.output());
   ASSERT_EQ(lines.size(), 16u) << run.output();
   const json tips = Tips();
@@ -75,19 +77,27 @@ TEST(CampaignFlow, AFreshInstallIsPlayedToTheEndAndTheMoneyAddsUp) {
     const json& shot = run.dump("mission-" + std::to_string(l.mission) + "-shot-1");
     EXPECT_EQ(l.shots, static_cast<int>(shot["mission"]["targets"].size()));
     EXPECT_EQ(run.dump("mission-" + std::to_string(l.mission))["game"]["state"], "GAMEWIN");
-    // Through the raised scope the first target stands at least 100 px tall at 540 x 960: a
-    // 1.8 m person at distance d from the camera covers 1.8 / (2 d tan 30°) of the height
-    // (the distance bounds the depth along the view from above, so this errs small).
-    const std::string first = shot["mission"]["targets"][0];
-    for (const json& a : shot["mission"]["actors"]) {
-      if (a["name"] != first) continue;
-      const json& c = shot["shooter"]["camera"];
-      const double dx = a["position"][0].get<double>() - c[0].get<double>();
-      const double dy = a["position"][1].get<double>() + 1.25 - c[1].get<double>();
-      const double dz = a["position"][2].get<double>() - c[2].get<double>();
-      const double px = 1.8 * 960 / (2 * std::sqrt(dx * dx + dy * dy + dz * dz) * std::tan(M_PI / 6));
-      EXPECT_GE(px, 100) << first;
+    // Every target stands at least 100 px tall in the raised scope at 540 x 960: at each
+    // shot the reticle's centre lies on a target, and each one of the list is so marked once.
+    std::set<std::string> marked;
+    for (int k = 1; k <= l.shots; ++k) {
+      const json& aim = run.dump("mission-" + std::to_string(l.mission) + "-aim-" + std::to_string(k));
+      const json& m = aim["mission"];
+      bool onOne = false;
+      for (const json& a : m["actors"]) {
+        const json& r = a["screenRect"];
+        if (r.is_null() || std::find(m["targets"].begin(), m["targets"].end(), a["name"]) == m["targets"].end())
+          continue;
+        const double x = r[0], y = r[1], w = r[2], h = r[3];
+        if (x > 270 || x + w < 270 || y > 480 || y + h < 480) continue;
+        EXPECT_GE(h, 100) << a["name"] << " at shot " << k;
+        marked.insert(a["name"].get<std::string>());
+        onOne = true;
+      }
+      EXPECT_TRUE(onOne) << "shot " << k << " was aimed at a target";
     }
+    const json& all = shot["mission"]["targets"];
+    EXPECT_EQ(marked, std::set<std::string>(all.begin(), all.end()));
     money = l.after;
     bestGun = l.gun;
   }
@@ -102,6 +112,27 @@ TEST(CampaignFlow, AFreshInstallIsPlayedToTheEndAndTheMoneyAddsUp) {
   EXPECT_EQ(end["scene"], "StartMenu");
   EXPECT_NE(run.output().find("campaign: 16 of 16 won"), std::string::npos) << run.output();
   EXPECT_NE(run.output().find("coming soon shown"), std::string::npos);
+}
+
+// The size check above reads the snapshot's screen boxes: the hint hand over a new
+// player's first target is not part of him, so it must not make him look taller.
+TEST(CampaignFlow, TheTargetsScreenBoxLeavesOutTheNewcomersHintHand) {
+  const std::vector<json> script = {json{{"at", 0.3}, {"press", "OnClickStart"}},
+                                    json{{"at", 1.2}, {"press", "OnClickGaming"}},
+                                    json{{"at", 2.5}, {"dump", "play"}}, json{{"at", 2.6}, {"quit", true}}};
+  json boxes = json::array();
+  for (const std::map<std::string, int>& prefs : {std::map<std::string, int>{}, {{"MyMoney", 0}}}) {
+    GameRun run;
+    ASSERT_EQ(run.Launch(script, prefs, {"--width", "540", "--height", "960"}), 0) << run.output();
+    const json& d = run.dump("play");
+    ASSERT_EQ(d["game"]["state"], "GAMING");
+    EXPECT_EQ(d["game"]["IsNewComer"], prefs.empty());
+    for (const json& a : d["mission"]["actors"])
+      if (a["name"] == "Pickpocket") boxes.push_back(a["screenRect"]);
+  }
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(boxes[0].is_array()) << "in view from the start pose";
+  EXPECT_EQ(boxes[0], boxes[1]);
 }
 
 TEST(CampaignFlow, OnlyAFreshInstallAndOnlyWithTheAutoplayBot) {

@@ -515,13 +515,17 @@ struct Renderer::Impl {
     }
     order.resize(meshes.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    const auto opaqueEnd = std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return meshes[i].color.a >= 1.0f; });
+    // Unstable partition and sorts with the index as the last key: the same order
+    // as stable ones, without their temporary buffers.
+    const auto opaqueEnd = std::partition(order.begin(), order.end(), [&](std::size_t i) { return meshes[i].color.a >= 1.0f; });
     auto key = [&](std::size_t i) {
       const MeshDraw& d = meshes[i];
       return std::tuple(static_cast<int>(d.primitive), details[i], d.texture, Mirrored(d), distances[i], i);
     };
     std::sort(order.begin(), opaqueEnd, [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
-    std::stable_sort(opaqueEnd, order.end(), [&](std::size_t a, std::size_t b) { return distances[a] > distances[b]; });
+    std::sort(opaqueEnd, order.end(), [&](std::size_t a, std::size_t b) {
+      return distances[a] != distances[b] ? distances[a] > distances[b] : a < b;
+    });
 
     instances.clear();
     batches.clear();

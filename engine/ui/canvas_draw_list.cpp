@@ -66,7 +66,7 @@ void BuildCanvasDrawList(World& world, CanvasDrawList& out) {
   Canvas::RootsInDrawOrder(world, roots);
   for (Canvas* canvas : roots) {
     const int ci = static_cast<int>(out.canvases.size());
-    out.canvases.push_back({canvas, World::PathOf(canvas->gameObject()), canvas->renderMode, canvas->sortingOrder});
+    out.canvases.push_back({canvas, canvas->renderMode, canvas->sortingOrder});
     CanvasLayout& layout = canvas->layout();
     layout.Refresh(*canvas, screen);
     const auto& nodes = layout.nodes();

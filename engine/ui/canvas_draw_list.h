@@ -42,7 +42,6 @@ struct UiDrawCommand {
 
 struct UiCanvasInfo {
   const Canvas* canvas = nullptr;
-  std::string path;
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   int sortingOrder = 0;
 };

@@ -63,7 +63,7 @@ const std::vector<UIVertex>& Text::mesh() {
 
 const std::vector<UIVertex>& Text::BuildMesh(Vec2 size, Vec2 pivot, float pixelsPerUnit) {
   text::Font& font = UiFont();
-  Key k;
+  Key& k = probe_;
   k.text = text;
   k.fontSize = fontSize;
   k.alignment = alignment;
@@ -75,12 +75,9 @@ const std::vector<UIVertex>& Text::BuildMesh(Vec2 size, Vec2 pivot, float pixels
   k.pivot = pivot;
   k.ppu = Quantize(pixelsPerUnit);
   k.epoch = font.Epoch();
-  std::vector<IMeshModifier*> modifiers;
+  k.modifiers.clear();
   for (auto& c : gameObject()->components())
-    if (auto* m = dynamic_cast<IMeshModifier*>(c.get()); m && c->isActiveAndEnabled()) {
-      modifiers.push_back(m);
-      k.modifiers.push_back(m);
-    }
+    if (auto* m = dynamic_cast<IMeshModifier*>(c.get()); m && c->isActiveAndEnabled()) k.modifiers.push_back(m);
   if (!dirty_ && k == key_) return vertices_;
 
   const RichText rich = ParseRichText(text, color, richText);
@@ -102,10 +99,10 @@ const std::vector<UIVertex>& Text::BuildMesh(Vec2 size, Vec2 pivot, float pixels
   for (UIVertex& v : vertices_) v.position /= ppu;
   lineCount_ = m.lineCount;
   k.epoch = m.epoch;
-  for (IMeshModifier* mod : modifiers) mod->ModifyMesh(vertices_);
+  for (IMeshModifier* mod : k.modifiers) mod->ModifyMesh(vertices_);
   auto hooks = hooks_;
   for (auto& h : hooks) h.second(vertices_);
-  key_ = std::move(k);
+  std::swap(key_, probe_);
   dirty_ = false;
   return vertices_;
 }

@@ -79,11 +79,12 @@ class Text : public Graphic {
     Vec2 size{0}, pivot{0};
     float ppu = 0;
     std::uint64_t epoch = 0;
-    std::vector<const void*> modifiers;
+    std::vector<IMeshModifier*> modifiers;
     bool operator==(const Key&) const = default;
   };
   std::vector<UIVertex> vertices_;
   Key key_;
+  Key probe_;  // the key being checked, kept so a steady label costs no allocation
   bool dirty_ = true;
   int lineCount_ = 0;
   std::vector<std::pair<int, std::function<void(std::vector<UIVertex>&)>>> hooks_;

@@ -40,8 +40,8 @@ TEST_F(DrawListTest, QuadsComeBackToFrontInScreenPixels) {
 
   CanvasDrawList list = BuildCanvasDrawList(world());
   ASSERT_EQ(list.canvases.size(), 2u);
-  EXPECT_EQ(list.canvases[0].path, "Main");
-  EXPECT_EQ(list.canvases[1].path, "Top");
+  EXPECT_EQ(list.canvases[0].canvas->gameObject()->name(), "Main");
+  EXPECT_EQ(list.canvases[1].canvas->gameObject()->name(), "Top");
   // Panel (plain), the two coins in one command, then the other canvas.
   ASSERT_EQ(list.commands.size(), 3u);
   EXPECT_EQ(list.commands[0].texture, UiTexture::Plain);

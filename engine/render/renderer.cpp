@@ -1,5 +1,5 @@
 // The GL renderer. Sections, in file order:
-//   helpers          Program, CompileStage, BuildProgram, StreamBuffer (anonymous namespace)
+//   helpers          Program, LazyProgram, CompileStage, BuildProgram, StreamBuffer (anonymous namespace)
 //   draw data        Instance, PrimitiveBuffers, Texture, LineVertex, Batch
 //   Renderer::Impl   Init (programs, buffers, ImGui), primitives (CreatePrimitive, PointInstances),
 //                    textures (MakeTexture, UploadMips, SyncFont, TextureFor), render targets
@@ -37,6 +37,16 @@ namespace {
 struct Program {
   GLuint id = 0;
   GLint Uniform(const char* name) const { return gl::GetUniformLocation(id, name); }
+};
+
+// A program that most runs never draw with (debug lines, the scope's lens):
+// linked the first time it is wanted, as each link costs the start-up a few
+// milliseconds and software GL a megabyte.
+struct LazyProgram {
+  const char* vs;
+  const char* fs;
+  Program program;
+  bool tried = false;
 };
 
 Result<GLuint> CompileStage(GLenum stage, const char* prefix, const char* body) {
@@ -136,7 +146,9 @@ struct Renderer::Impl {
   RendererConfig config;
   bool gles = false;
 
-  Program mesh, line, copy, lens, ui, sky;
+  Program mesh, copy, ui, sky;
+  LazyProgram line{shaders::kLineVertex, shaders::kLineFragment, {}, false};
+  LazyProgram lens{shaders::kFullscreenVertex, shaders::kLensFragment, {}, false};
   std::array<PrimitiveBuffers, kPrimitiveCount * kPrimitiveDetails> primitives{};
   GLuint instanceVbo = 0, lineVao = 0, lineVbo = 0, uiVao = 0, uiVbo = 0, emptyVao = 0;
   std::size_t instanceCapacity = 0, lineCapacity = 0, uiCapacity = 0;
@@ -190,7 +202,7 @@ struct Renderer::Impl {
     gl::DeleteBuffers(3, buffers);
     const GLuint vaos[] = {lineVao, uiVao, emptyVao};
     gl::DeleteVertexArrays(3, vaos);
-    for (Program* p : {&mesh, &line, &copy, &lens, &ui, &sky}) gl::DeleteProgram(p->id);
+    for (Program* p : {&mesh, &line.program, &copy, &lens.program, &ui, &sky}) gl::DeleteProgram(p->id);
   }
 
   Result<void> Init() {
@@ -199,9 +211,7 @@ struct Renderer::Impl {
       const char* vertex;
       const char* fragment;
     } programs[] = {{mesh, shaders::kMeshVertex, shaders::kMeshFragment},
-                    {line, shaders::kLineVertex, shaders::kLineFragment},
                     {copy, shaders::kFullscreenVertex, shaders::kCopyFragment},
-                    {lens, shaders::kFullscreenVertex, shaders::kLensFragment},
                     {ui, shaders::kUiVertex, shaders::kUiFragment},
                     {sky, shaders::kSkyVertex, shaders::kSkyFragment}};
     for (const auto& p : programs) {
@@ -602,15 +612,26 @@ struct Renderer::Impl {
     gl::Disable(GL_BLEND);
   }
 
+  // Null if it does not link (the sources are the game's own, so only a broken
+  // driver): what it would draw is left out.
+  const Program* Use(LazyProgram& p) {
+    if (!p.tried) {
+      p.tried = true;
+      if (auto built = BuildProgram(gles, p.vs, p.fs)) p.program = *built;
+    }
+    return p.program.id ? &p.program : nullptr;
+  }
+
   void DrawLines(const RenderFrame& frame, const glm::mat4& viewProj) {
-    if (frame.lines.empty()) return;
+    const Program* lineProgram = frame.lines.empty() ? nullptr : Use(line);
+    if (!lineProgram) return;
     lineVertices.clear();
     for (const DebugLine& l : frame.lines) {
       lineVertices.push_back({l.from, l.color});
       lineVertices.push_back({l.to, l.color});
     }
-    gl::UseProgram(line.id);
-    gl::UniformMatrix4fv(line.Uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl::UseProgram(lineProgram->id);
+    gl::UniformMatrix4fv(lineProgram->Uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     gl::BindVertexArray(lineVao);
     StreamBuffer(GL_ARRAY_BUFFER, lineVbo, lineCapacity, lineVertices.data(), lineVertices.size() * sizeof(LineVertex));
     gl::Enable(GL_BLEND);
@@ -643,10 +664,11 @@ struct Renderer::Impl {
   }
 
   void DrawPost(const RenderFrame& frame, glm::ivec2 size) {
-    const Program& p = frame.post.enabled ? lens : copy;
+    const Program* lensProgram = frame.post.enabled ? Use(lens) : nullptr;
+    const Program& p = lensProgram ? *lensProgram : copy;
     gl::UseProgram(p.id);
     gl::Uniform1i(p.Uniform("u_scene"), 0);
-    if (frame.post.enabled) {
+    if (lensProgram) {
       gl::Uniform1f(p.Uniform("u_vignette"), std::clamp(frame.post.vignette, 0.0f, 1.0f));
       gl::Uniform1f(p.Uniform("u_distortion"), std::clamp(frame.post.distortion, 0.0f, 0.45f));
       gl::Uniform1f(p.Uniform("u_aspect"), static_cast<float>(size.x) / static_cast<float>(size.y));
@@ -715,27 +737,35 @@ struct Renderer::Impl {
     ImGui::GetStyle().WindowRounding = 6;
     ImGui_ImplSDL2_InitForOpenGL(window.sdl_window(), window.gl_context());
     ImGui_ImplOpenGL3_Init(gles ? "#version 300 es" : "#version 330 core");
+    // Baked here for the frames' layout; its texture waits for the first window.
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
     imguiReady = true;
   }
 
   void DrawImGui(const RenderFrame& frame) {
     if (!frame.imgui) return;
     EnsureImGui();
-    const bool first = !ImGui::GetIO().Fonts->TexID;
-    ImGui_ImplOpenGL3_NewFrame();
-    // With the Chinese glyphs the atlas is megabytes; once on the GPU the CPU copy is dead weight.
-    if (first) ImGui::GetIO().Fonts->ClearTexData();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     frame.imgui();
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
+    // Most runs never show a debug window: the backend's program and the font
+    // texture are made when one first draws.
+    if (data->TotalVtxCount == 0) return;
+    if (!ImGui::GetIO().Fonts->TexID) {
+      ImGui_ImplOpenGL3_NewFrame();
+      // With the Chinese glyphs the atlas is megabytes; once on the GPU the CPU copy is dead weight.
+      ImGui::GetIO().Fonts->ClearTexData();
+    }
     ImGui_ImplOpenGL3_RenderDrawData(data);
     for (int i = 0; i < data->CmdListsCount; ++i) stats.drawCalls += data->CmdLists[i]->CmdBuffer.Size;
     stats.triangles += data->TotalIdxCount / 3;
     // The first frame that really draws something brings in the Chinese glyphs;
     // that one frame shows them as boxes, every later one properly.
-    if (imguiCjkPending && data->TotalVtxCount > 0) AddImGuiCjkFont();
+    if (imguiCjkPending) AddImGuiCjkFont();
   }
 
   void AddImGuiCjkFont() {

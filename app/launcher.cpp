@@ -77,11 +77,12 @@ class Runner : public LauncherRun {
         std::cerr << text.error().message << ": cannot read the script\n";
         return 2;
       }
-      std::string err;
-      if (!ParseScript(*text, opt_.scriptFile, script, err)) {
-        std::cerr << err << "\n";
+      auto parsed = ParseScript(*text, opt_.scriptFile);
+      if (!parsed) {
+        std::cerr << parsed.error().message << "\n";
         return 2;
       }
+      script = std::move(*parsed);
     }
     std::map<std::string, int> prefs;
     for (auto& p : opt_.prefs) {
@@ -166,13 +167,10 @@ class Runner : public LauncherRun {
     if (opt_.debugOverlays)
       if (auto* dev = game::DevToolsSystem::Get()) dev->SetForced(true);
     game::InstallGameSections();
-    {
-      std::string err;
-      opt_.window.vsync = !opt_.noVsync;
-      if (!presenter->Open(opt_.window, eng, err)) {
-        std::cerr << "cannot open the window: " << err << "\n";
-        return 1;
-      }
+    opt_.window.vsync = !opt_.noVsync;
+    if (auto opened = presenter->Open(opt_.window, eng); !opened) {
+      std::cerr << "cannot open the window: " << opened.error().message << "\n";
+      return 1;
     }
 
     if (opt_.autoplay) {
@@ -208,9 +206,8 @@ class Runner : public LauncherRun {
           std::cout);
       if (!opt_.pictures.empty()) {
         bot_->SetPictures([this](const std::string& name) {
-          std::string err;
-          if (!presenter_->Screenshot(opt_.pictures + "/" + name + ".png", err))
-            engine::LogWarning("--autoplay-pictures: " + err);
+          if (auto shot = presenter_->Screenshot(opt_.pictures + "/" + name + ".png"); !shot)
+            engine::LogWarning("--autoplay-pictures: " + shot.error().message);
         });
       }
     }
@@ -273,11 +270,11 @@ class Runner : public LauncherRun {
 
   int End() override {
     if (aborted_) return exitCode_;
-    std::string err;
-    if (!opt_.screenshot.empty() && !presenter_->Screenshot(opt_.screenshot, err)) {
-      std::cerr << err << "\n";
-      exitCode_ = exitCode_ ? exitCode_ : 1;
-    }
+    if (!opt_.screenshot.empty())
+      if (auto shot = presenter_->Screenshot(opt_.screenshot); !shot) {
+        std::cerr << shot.error().message << "\n";
+        exitCode_ = exitCode_ ? exitCode_ : 1;
+      }
     if (opt_.stats) std::cout << presenter_->StatsReport() << std::flush;
     // The window closes as a phone app goes to the background: paused first, so the game can save.
     engine_->SetPaused(true);
@@ -339,8 +336,7 @@ class Runner : public LauncherRun {
         dump_.flush();
         return 0;
       case ScriptEvent::Kind::Screenshot: {
-        std::string err;
-        if (!presenter_->Screenshot(ev.text, err)) return fail(err);
+        if (auto shot = presenter_->Screenshot(ev.text); !shot) return fail(shot.error().message);
         return 0;
       }
       case ScriptEvent::Kind::Quit:

@@ -19,16 +19,16 @@ class NullPresenter : public Presenter {
     return sizeGiven ? ScreenSize{opts.width, opts.height} : ScreenSize{1080, 1920};
   }
   // The sprites' sizes without their pixels, so layouts match a window's.
-  bool Open(const WindowOptions&, engine::Engine& eng, std::string&) override {
+  engine::Result<void> Open(const WindowOptions&, engine::Engine& eng) override {
     engine::render::RegisterSpriteSizes(eng.assetsDir());
-    return true;
+    return {};
   }
   bool Pump(engine::Engine&) override { return true; }
   double FrameTime(const engine::Engine&, double fixedDt) override { return fixedDt; }
   bool EndsUnattended() const override { return true; }
-  bool Screenshot(const std::string& path, std::string&) override {
+  engine::Result<void> Screenshot(const std::string& path) override {
     engine::LogWarning("screenshot " + path + ": headless runs draw nothing");
-    return true;
+    return {};
   }
   std::string StatsReport() const override { return {}; }
 };

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/result.h"
+
 namespace engine {
 class Engine;
 }
@@ -40,7 +42,7 @@ class Presenter {
   // The screen the game lays out for, known before Open; sizeGiven: --width or
   // --height was on the command line.
   virtual ScreenSize Screen(const WindowOptions& opts, bool sizeGiven) const = 0;
-  virtual bool Open(const WindowOptions& opts, engine::Engine& engine, std::string& error) = 0;
+  virtual engine::Result<void> Open(const WindowOptions& opts, engine::Engine& engine) = 0;
   // Window events into the engine (input, pause, resize). False once the window closed.
   virtual bool Pump(engine::Engine& engine) = 0;
   // Seconds the next frame advances: the wall time since the last one in a
@@ -51,7 +53,7 @@ class Presenter {
   virtual bool EndsUnattended() const = 0;
   // Draws the world as it stands and saves that frame as a PNG before showing it.
   // Headless: logs that nothing is drawn and succeeds.
-  virtual bool Screenshot(const std::string& path, std::string& error) = 0;
+  virtual engine::Result<void> Screenshot(const std::string& path) = 0;
   // "frame time p50/p95/p99, draw calls and triangles per frame"; empty headless.
   virtual std::string StatsReport() const = 0;
 };

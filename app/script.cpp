@@ -15,14 +15,13 @@ constexpr double kMaxScriptTime = 3600;
 constexpr double kMaxScriptPixels = 100000;
 }  // namespace
 
-bool ParseScript(const std::string& text, const std::string& file, Script& out, std::string& error) {
+engine::Result<Script> ParseScript(const std::string& text, const std::string& file) {
   std::istringstream in(text);
   std::string line;
   int lineNo = 0;
-  out.events.clear();
+  Script out;
   auto fail = [&](const std::string& what) {
-    error = file + ":" + std::to_string(lineNo) + ": " + what;
-    return false;
+    return engine::MakeError(engine::Errc::Invalid, file + ":" + std::to_string(lineNo) + ": " + what);
   };
   while (std::getline(in, line)) {
     ++lineNo;
@@ -94,7 +93,7 @@ bool ParseScript(const std::string& text, const std::string& file, Script& out, 
     out.events.push_back(std::move(ev));
   }
   std::stable_sort(out.events.begin(), out.events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.at < b.at; });
-  return true;
+  return out;
 }
 
 }  // namespace app

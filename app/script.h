@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/result.h"
 #include "engine/scene/math.h"
 
 namespace app {
@@ -31,7 +32,7 @@ struct Script {
   double lastTime() const { return events.empty() ? 0 : events.back().at; }
 };
 
-// Parses and checks a whole script. On error: false and "FILE:LINE: what".
-bool ParseScript(const std::string& text, const std::string& file, Script& out, std::string& error);
+// Parses and checks a whole script. The error reads "FILE:LINE: what".
+engine::Result<Script> ParseScript(const std::string& text, const std::string& file);
 
 }  // namespace app

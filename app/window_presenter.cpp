@@ -128,7 +128,7 @@ class WindowPresenter : public Presenter {
     return eng.time().frameCount == 0 ? 1.0 / 60.0 : dt;
   }
 
-  bool Open(const WindowOptions& opts, engine::Engine& eng, std::string& error) override {
+  engine::Result<void> Open(const WindowOptions& opts, engine::Engine& eng) override {
     const auto t0 = Clock::now();
     // The sprites and the UI font take a while to make and need no GL, so they
     // are made while the window and its context come up (nothing else uses the
@@ -149,10 +149,7 @@ class WindowPresenter : public Presenter {
     wc.gles = opts.gles;
     wc.vsync = opts.vsync;
     auto window = Window::Create(wc);
-    if (!window) {
-      error = window.error().message;
-      return false;
-    }
+    if (!window) return window.error();
     window_ = std::move(window).value();
     const auto t1 = Clock::now();
     engine::render::RendererConfig rc;
@@ -160,10 +157,7 @@ class WindowPresenter : public Presenter {
     rc.msaaSamples = opts.msaa >= 0 ? opts.msaa : software ? 0 : 4;
     rc.renderScale = opts.renderScale > 0 ? opts.renderScale : software ? kSoftwareRenderScale : 1.0f;
     auto renderer = Renderer::Create(*window_, rc);
-    if (!renderer) {
-      error = renderer.error().message;
-      return false;
-    }
+    if (!renderer) return renderer.error();
     renderer_ = std::move(renderer).value();
     scene_ = std::make_unique<engine::render::SceneRenderer>(*renderer_, eng.assetsDir(), assets.get());
     engine_ = &eng;
@@ -176,7 +170,7 @@ class WindowPresenter : public Presenter {
     step_ = static_cast<DrawStep*>(eng.AddSubsystem(std::make_unique<DrawStep>(this)));
     const auto t2 = Clock::now();
     startup_ = {MsSince(kProcessStart, t0), MsSince(t0, t1), MsSince(t1, t2)};
-    return true;
+    return {};
   }
 
   bool Pump(engine::Engine& eng) override {
@@ -185,14 +179,11 @@ class WindowPresenter : public Presenter {
     return !window_->QuitRequested();
   }
 
-  bool Screenshot(const std::string& path, std::string& error) override {
+  engine::Result<void> Screenshot(const std::string& path) override {
     // A frame of the world as it stands, captured before it is shown; it is
     // left out of the statistics so screenshots never skew them.
-    if (!engine_) {
-      error = "screenshot: no window";
-      return false;
-    }
-    return Draw(&path, &error);
+    if (!engine_) return engine::MakeError(engine::Errc::Failed, "screenshot: no window");
+    return Draw(&path);
   }
 
   std::string StatsReport() const override {
@@ -221,23 +212,20 @@ class WindowPresenter : public Presenter {
   }
 
   // One frame: the world into the frame, render, an optional screenshot, present.
-  bool Draw(const std::string* shot, std::string* error) {
+  // Draws a frame; with `shot`, also saves it there.
+  engine::Result<void> Draw(const std::string* shot) {
     const glm::ivec2 size = window_->DrawableSize();
     if (size.x <= 0 || size.y <= 0) {
-      if (error) *error = "screenshot: the window is minimised";
-      return !shot;
+      if (shot) return engine::MakeError(engine::Errc::Failed, "screenshot: the window is minimised");
+      return {};
     }
     const auto t0 = Clock::now();
     scene_->Build(engine_->world(), glm::vec2(size), frame_);
     const auto built = Clock::now();
     renderer_->Render(frame_);
     const auto rendered = Clock::now();
-    bool ok = true;
-    if (shot) {
-      auto taken = renderer_->Screenshot(*shot);
-      ok = taken.ok();
-      if (!ok && error) *error = taken.error().message;
-    }
+    engine::Result<void> taken;
+    if (shot) taken = renderer_->Screenshot(*shot);
     const engine::render::FrameStats stats = renderer_->stats();
     const auto shotTaken = Clock::now();
     renderer_->Present();
@@ -255,7 +243,7 @@ class WindowPresenter : public Presenter {
       triangles_ += stats.triangles;
     }
     lastPresent_ = t1;
-    return ok;
+    return taken;
   }
 
  private:
@@ -282,7 +270,7 @@ class WindowPresenter : public Presenter {
 };
 
 void DrawStep::OnRender(engine::Services&) {
-  if (presenter) presenter->Draw(nullptr, nullptr);
+  if (presenter) (void)presenter->Draw(nullptr);  // without a shot it cannot fail
 }
 
 }  // namespace

@@ -20,9 +20,8 @@ std::uint32_t U32(const std::uint8_t* p) {
 }
 std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 
-bool Fail(std::string* error, std::string_view file, std::string_view why) {
-  if (error) *error = std::string(file) + ": " + std::string(why);
-  return false;
+Error Fail(std::string_view file, std::string_view why, Errc code = Errc::Invalid) {
+  return MakeError(code, std::string(file) + ": " + std::string(why));
 }
 
 std::string StemOf(std::string_view fileName) {
@@ -51,10 +50,9 @@ constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xfffe;
 
-bool DecodeWav(std::span<const std::uint8_t> in, std::string_view file, AudioClip& clip, std::string* error,
-               bool headerOnly = false) {
+Result<void> DecodeWav(std::span<const std::uint8_t> in, std::string_view file, AudioClip& clip, bool headerOnly) {
   if (in.size() < 12 || std::memcmp(in.data() + 8, "WAVE", 4) != 0)
-    return Fail(error, file, "RIFF file is not WAVE audio");
+    return Fail(file, "RIFF file is not WAVE audio");
   std::uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
   std::uint32_t rate = 0;
   bool haveFmt = false;
@@ -66,7 +64,7 @@ bool DecodeWav(std::span<const std::uint8_t> in, std::string_view file, AudioCli
     const std::size_t size = U32(chunk + 4);
     const std::size_t avail = in.size() - pos - 8;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
-      if (size < 16 || avail < 16) return Fail(error, file, "WAV format chunk is too short");
+      if (size < 16 || avail < 16) return Fail(file, "WAV format chunk is too short");
       format = U16(chunk + 8);
       channels = U16(chunk + 10);
       rate = U32(chunk + 12);
@@ -83,29 +81,29 @@ bool DecodeWav(std::span<const std::uint8_t> in, std::string_view file, AudioCli
     if (size > avail) break;
     pos += 8 + size + (size & 1);
   }
-  if (!haveFmt) return Fail(error, file, "WAV has no format chunk");
-  if (!haveData) return Fail(error, file, "WAV has no data chunk");
+  if (!haveFmt) return Fail(file, "WAV has no format chunk");
+  if (!haveData) return Fail(file, "WAV has no data chunk");
   const bool pcm = format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
   const bool flt = format == kFormatFloat && bits == 32;
   if (!pcm && !flt)
-    return Fail(error, file,
+    return Fail(file,
                 "unsupported WAV encoding (format " + std::to_string(format) + ", " + std::to_string(bits) + " bits)");
   if (channels < 1 || channels > 2)
-    return Fail(error, file, "WAV has " + std::to_string(channels) + " channels; only mono and stereo play");
-  if (rate < 1000 || rate > 384000) return Fail(error, file, "WAV sample rate " + std::to_string(rate) + " is not usable");
+    return Fail(file, "WAV has " + std::to_string(channels) + " channels; only mono and stereo play");
+  if (rate < 1000 || rate > 384000) return Fail(file, "WAV sample rate " + std::to_string(rate) + " is not usable");
   const std::size_t bytesPerSample = bits / 8;
-  if (blockAlign != bytesPerSample * channels) return Fail(error, file, "WAV block size does not match its format");
+  if (blockAlign != bytesPerSample * channels) return Fail(file, "WAV block size does not match its format");
 
   const std::size_t count = data.size() / blockAlign * channels;
   if (count / channels > std::size_t(kMaxClipSeconds) * rate || count > kMaxClipSamples)
-    return Fail(error, file, "WAV clip is longer than " + std::to_string(kMaxClipSeconds) + " s");
+    return Fail(file, "WAV clip is longer than " + std::to_string(kMaxClipSeconds) + " s");
   clip.channels = channels;
   clip.sampleRate = int(rate);
-  if (headerOnly) return true;
+  if (headerOnly) return {};
   clip.samples.resize(count);
   const std::uint8_t* p = data.data();
   for (std::size_t i = 0; i < count; ++i, p += bytesPerSample) clip.samples[i] = Sample(p, bits, flt);
-  return true;
+  return {};
 }
 
 // Reads Ogg pages from memory for libvorbisfile; no seeking, so a stream is read
@@ -124,27 +122,26 @@ std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* sou
   return n;
 }
 
-bool DecodeOgg(std::span<const std::uint8_t> in, std::string_view file, AudioClip& clip, std::string* error,
-               bool headerOnly = false) {
+Result<void> DecodeOgg(std::span<const std::uint8_t> in, std::string_view file, AudioClip& clip, bool headerOnly) {
   MemoryStream stream{in};
   const ov_callbacks callbacks{ReadMemory, nullptr, nullptr, nullptr};
   OggVorbis_File vf;
   // Headers only: ov_test reads the three header packets and decodes nothing.
   if ((headerOnly ? ov_test_callbacks(&stream, &vf, nullptr, 0, callbacks) : ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks)) != 0)
-    return Fail(error, file, "damaged or unsupported Ogg Vorbis data");
+    return Fail(file, "damaged or unsupported Ogg Vorbis data");
   struct Closer {
     OggVorbis_File* vf;
     ~Closer() { ov_clear(vf); }
   } closer{&vf};
   const vorbis_info* info = ov_info(&vf, -1);
   if (!info || info->channels < 1 || info->rate < 1000 || info->rate > 384000)
-    return Fail(error, file, "Ogg Vorbis stream has no usable audio");
+    return Fail(file, "Ogg Vorbis stream has no usable audio");
   const long rate = info->rate;
   // Beyond stereo, keep the front pair.
   const int keep = std::min(info->channels, 2);
   clip.channels = keep;
   clip.sampleRate = int(rate);
-  if (headerOnly) return true;
+  if (headerOnly) return {};
   const std::size_t maxFrames = std::min<std::size_t>(kMaxClipSamples / std::size_t(keep),
                                                       std::size_t(kMaxClipSeconds) * std::size_t(rate));
   int holes = 0;
@@ -155,16 +152,16 @@ bool DecodeOgg(std::span<const std::uint8_t> in, std::string_view file, AudioCli
     if (n == 0) break;
     if (n == OV_HOLE) {
       // A gap in the data: play on, but not through a file of nothing but gaps.
-      if (++holes > 64) return Fail(error, file, "damaged Ogg Vorbis data");
+      if (++holes > 64) return Fail(file, "damaged Ogg Vorbis data");
       continue;
     }
-    if (n < 0) return Fail(error, file, "damaged Ogg Vorbis data");
+    if (n < 0) return Fail(file, "damaged Ogg Vorbis data");
     const vorbis_info* now = ov_info(&vf, link);
     // A chained stream that changes its format midway is not one clip.
     if (!now || now->rate != rate || std::min(now->channels, 2) != keep)
-      return Fail(error, file, "Ogg Vorbis stream changes its sample rate or channels midway");
+      return Fail(file, "Ogg Vorbis stream changes its sample rate or channels midway");
     if (clip.Frames() + std::size_t(n) > maxFrames)
-      return Fail(error, file, "Ogg Vorbis clip is longer than " + std::to_string(kMaxClipSeconds) + " s");
+      return Fail(file, "Ogg Vorbis clip is longer than " + std::to_string(kMaxClipSeconds) + " s");
     const std::size_t at = clip.samples.size();
     clip.samples.resize(at + std::size_t(n) * std::size_t(keep));
     for (long f = 0; f < n; ++f)
@@ -172,7 +169,23 @@ bool DecodeOgg(std::span<const std::uint8_t> in, std::string_view file, AudioCli
         clip.samples[at + std::size_t(f) * std::size_t(keep) + std::size_t(c)] = std::clamp(
             std::isfinite(pcm[c][f]) ? pcm[c][f] : 0.0f, -1.0f, 1.0f);
   }
-  return true;
+  return {};
+}
+
+Result<void> Decode(std::span<const std::uint8_t> bytes, std::string_view file, AudioClip& clip, bool headerOnly) {
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return DecodeWav(bytes, file, clip, headerOnly);
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeOgg(bytes, file, clip, headerOnly);
+  return Fail(file, bytes.empty() ? "file is empty" : "not a WAV or Ogg Vorbis file");
+}
+
+Result<std::string> ReadClipFile(const std::string& path) {
+  auto bytes = ReadRegularFile(path, kMaxClipFileSize);
+  if (!bytes) return Fail(path, bytes.code() == Errc::NotFound ? "cannot be opened" : bytes.error().message, bytes.code());
+  return bytes;
+}
+
+std::span<const std::uint8_t> BytesOf(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 }  // namespace
@@ -209,62 +222,31 @@ std::shared_ptr<const AudioClip> ResampleAudioClip(const AudioClip& clip, int sa
 
 Result<std::shared_ptr<const AudioClip>> DecodeAudioClip(std::span<const std::uint8_t> bytes,
                                                          std::string_view fileName, int sampleRate) {
-  std::string why;
-  std::string* error = &why;
   AudioClip clip;
   clip.name = StemOf(fileName);
-  bool ok;
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
-    ok = DecodeWav(bytes, fileName, clip, error);
-  else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
-    ok = DecodeOgg(bytes, fileName, clip, error);
-  else
-    ok = Fail(error, fileName, bytes.empty() ? "file is empty" : "not a WAV or Ogg Vorbis file");
-  if (!ok) return MakeError(Errc::Invalid, why);
+  if (auto decoded = Decode(bytes, fileName, clip, false); !decoded) return decoded.error();
   if (clip.sampleRate == sampleRate || sampleRate <= 0)
     return std::shared_ptr<const AudioClip>(std::make_shared<AudioClip>(std::move(clip)));
   auto converted = ResampleAudioClip(clip, sampleRate);
-  if (!converted) {
-    Fail(error, fileName, "clip is too long at " + std::to_string(sampleRate) + " Hz");
-    return MakeError(Errc::TooLarge, why);
-  }
+  if (!converted) return Fail(fileName, "clip is too long at " + std::to_string(sampleRate) + " Hz", Errc::TooLarge);
   return converted;
 }
 
 Result<void> ProbeAudioClip(std::span<const std::uint8_t> bytes, std::string_view fileName) {
   AudioClip clip;
-  std::string why;
-  bool ok;
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
-    ok = DecodeWav(bytes, fileName, clip, &why, true);
-  else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
-    ok = DecodeOgg(bytes, fileName, clip, &why, true);
-  else
-    ok = Fail(&why, fileName, bytes.empty() ? "file is empty" : "not a WAV or Ogg Vorbis file");
-  if (!ok) return MakeError(Errc::Invalid, why);
-  return {};
+  return Decode(bytes, fileName, clip, true);
 }
 
 Result<void> ProbeAudioClipFile(const std::string& path) {
-  auto bytes = ReadRegularFile(path, kMaxClipFileSize);
-  if (!bytes) {
-    std::string why;
-    Fail(&why, path, bytes.code() == Errc::NotFound ? "cannot be opened" : bytes.error().message);
-    return MakeError(bytes.code(), why);
-  }
-  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes->data());
-  return ProbeAudioClip(std::span<const std::uint8_t>(p, bytes->size()), path);
+  auto bytes = ReadClipFile(path);
+  if (!bytes) return bytes.error();
+  return ProbeAudioClip(BytesOf(*bytes), path);
 }
 
 Result<std::shared_ptr<const AudioClip>> LoadAudioClip(const std::string& path, int sampleRate) {
-  auto bytes = ReadRegularFile(path, kMaxClipFileSize);
-  if (!bytes) {
-    std::string why;
-    Fail(&why, path, bytes.code() == Errc::NotFound ? "cannot be opened" : bytes.error().message);
-    return MakeError(bytes.code(), why);
-  }
-  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes->data());
-  return DecodeAudioClip(std::span<const std::uint8_t>(p, bytes->size()), path, sampleRate);
+  auto bytes = ReadClipFile(path);
+  if (!bytes) return bytes.error();
+  return DecodeAudioClip(BytesOf(*bytes), path, sampleRate);
 }
 
 }  // namespace engine

@@ -53,73 +53,46 @@ bool ToFloat(const Json& j, float& out) {
   return true;
 }
 
-bool Floats(const Json& j, float* out, size_t n, std::string& err, const char* what) {
-  if (!j.is_array() || j.size() != n) {
-    err = std::string("expected ") + what;
-    return false;
-  }
+Result<void> Floats(const Json& j, float* out, size_t n, const char* what) {
+  if (!j.is_array() || j.size() != n) return FieldError(std::string("expected ") + what);
   for (size_t i = 0; i < n; ++i) {
-    if (!j[i].is_number()) {
-      err = std::string("expected ") + what;
-      return false;
-    }
-    if (!ToFloat(j[i], out[i])) {
-      err = std::string("number beyond the float range in ") + what;
-      return false;
-    }
+    if (!j[i].is_number()) return FieldError(std::string("expected ") + what);
+    if (!ToFloat(j[i], out[i])) return FieldError(std::string("number beyond the float range in ") + what);
   }
-  return true;
+  return {};
 }
 }  // namespace
 
-bool FieldFromJson(const Json& j, bool& m, std::string& err) {
-  if (!j.is_boolean()) {
-    err = "expected true or false";
-    return false;
-  }
+Result<void> FieldFromJson(const Json& j, bool& m) {
+  if (!j.is_boolean()) return FieldError("expected true or false");
   m = j.get<bool>();
-  return true;
+  return {};
 }
 
-bool FieldFromJson(const Json& j, int& m, std::string& err) {
-  if (!j.is_number_integer()) {
-    err = "expected an integer";
-    return false;
-  }
+Result<void> FieldFromJson(const Json& j, int& m) {
+  if (!j.is_number_integer()) return FieldError("expected an integer");
   auto v = j.get<int64_t>();
-  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-    err = "integer out of range";
-    return false;
-  }
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return FieldError("integer out of range");
   m = static_cast<int>(v);
-  return true;
+  return {};
 }
 
-bool FieldFromJson(const Json& j, float& m, std::string& err) {
-  if (!j.is_number()) {
-    err = "expected a number";
-    return false;
-  }
-  if (!ToFloat(j, m)) {
-    err = "number beyond the float range";
-    return false;
-  }
-  return true;
+Result<void> FieldFromJson(const Json& j, float& m) {
+  if (!j.is_number()) return FieldError("expected a number");
+  if (!ToFloat(j, m)) return FieldError("number beyond the float range");
+  return {};
 }
 
-bool FieldFromJson(const Json& j, std::string& m, std::string& err) {
-  if (!j.is_string()) {
-    err = "expected a string";
-    return false;
-  }
+Result<void> FieldFromJson(const Json& j, std::string& m) {
+  if (!j.is_string()) return FieldError("expected a string");
   m = j.get<std::string>();
-  return true;
+  return {};
 }
 
-bool FieldFromJson(const Json& j, Vec2& m, std::string& err) { return Floats(j, &m.x, 2, err, "[x, y]"); }
-bool FieldFromJson(const Json& j, Vec3& m, std::string& err) { return Floats(j, &m.x, 3, err, "[x, y, z]"); }
+Result<void> FieldFromJson(const Json& j, Vec2& m) { return Floats(j, &m.x, 2, "[x, y]"); }
+Result<void> FieldFromJson(const Json& j, Vec3& m) { return Floats(j, &m.x, 3, "[x, y, z]"); }
 
-bool FieldFromJson(const Json& j, Color& m, std::string& err) {
+Result<void> FieldFromJson(const Json& j, Color& m) {
   if (j.is_string()) {
     // "#RRGGBB" or "#RRGGBBAA"
     std::string s = j.get<std::string>();
@@ -128,40 +101,32 @@ bool FieldFromJson(const Json& j, Color& m, std::string& err) {
       for (size_t i = 1; i < s.size(); ++i) {
         char c = s[i];
         int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
-        if (d < 0) {
-          err = "bad colour " + s;
-          return false;
-        }
+        if (d < 0) return FieldError("bad colour " + s);
         v = v * 16 + static_cast<unsigned>(d);
       }
       if (s.size() == 7) v = (v << 8) | 0xff;
       m = Color(((v >> 24) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f, (v & 0xff) / 255.0f);
-      return true;
+      return {};
     }
-    err = "bad colour " + s;
-    return false;
+    return FieldError("bad colour " + s);
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float v[4] = {1, 1, 1, 1};
-    if (!Floats(j, v, j.size(), err, "[r, g, b, a]")) return false;
+    if (auto read = Floats(j, v, j.size(), "[r, g, b, a]"); !read) return read;
     m = Color(v[0], v[1], v[2], v[3]);
-    return true;
+    return {};
   }
-  err = "expected a colour: [r, g, b, a] or \"#RRGGBB\"";
-  return false;
+  return FieldError("expected a colour: [r, g, b, a] or \"#RRGGBB\"");
 }
 
-bool FieldFromJson(const Json& j, ResourceName& m, std::string& err) {
+Result<void> FieldFromJson(const Json& j, ResourceName& m) {
   if (j.is_null()) {
     m.name.clear();
-    return true;
+    return {};
   }
-  if (!j.is_string()) {
-    err = "expected a resource name";
-    return false;
-  }
+  if (!j.is_string()) return FieldError("expected a resource name");
   m.name = j.get<std::string>();
-  return true;
+  return {};
 }
 
 Json FieldToJson(bool m) { return m; }

@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/result.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/math.h"
 #include "engine/scene/object.h"
@@ -81,27 +82,34 @@ class RefRemapper {
   virtual Component* Map(Component* c) const = 0;
 };
 
+// A field's JSON that does not fit it: the message says what was expected.
+inline Error FieldError(std::string message) { return MakeError(Errc::Invalid, std::move(message)); }
+// The same, for the element at `index` of a list.
+inline Error ElementError(size_t index, const Error& inner) {
+  return FieldError("[" + std::to_string(index) + "]: " + inner.message);
+}
+
 template <class M, class = void>
 struct FieldTraits;
 
 #define SF_SIMPLE_FIELD(T)                                                               \
   template <>                                                                            \
   struct FieldTraits<T> {                                                                \
-    static bool FromJson(const Json& j, T& m, RefResolver&, std::string& err) {          \
-      return FieldFromJson(j, m, err);                                                   \
+    static Result<void> FromJson(const Json& j, T& m, RefResolver&) {                    \
+      return FieldFromJson(j, m);                                                        \
     }                                                                                    \
     static Json ToJson(const T& m) { return FieldToJson(m); }                            \
     static void Remap(T&, const RefRemapper&) {}                                         \
   }
 
-bool FieldFromJson(const Json& j, bool& m, std::string& err);
-bool FieldFromJson(const Json& j, int& m, std::string& err);
-bool FieldFromJson(const Json& j, float& m, std::string& err);
-bool FieldFromJson(const Json& j, std::string& m, std::string& err);
-bool FieldFromJson(const Json& j, Vec2& m, std::string& err);
-bool FieldFromJson(const Json& j, Vec3& m, std::string& err);
-bool FieldFromJson(const Json& j, Color& m, std::string& err);
-bool FieldFromJson(const Json& j, ResourceName& m, std::string& err);
+Result<void> FieldFromJson(const Json& j, bool& m);
+Result<void> FieldFromJson(const Json& j, int& m);
+Result<void> FieldFromJson(const Json& j, float& m);
+Result<void> FieldFromJson(const Json& j, std::string& m);
+Result<void> FieldFromJson(const Json& j, Vec2& m);
+Result<void> FieldFromJson(const Json& j, Vec3& m);
+Result<void> FieldFromJson(const Json& j, Color& m);
+Result<void> FieldFromJson(const Json& j, ResourceName& m);
 Json FieldToJson(bool m);
 Json FieldToJson(int m);
 Json FieldToJson(float m);
@@ -123,14 +131,13 @@ SF_SIMPLE_FIELD(ResourceName);
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
-  static bool FromJson(const Json& j, E& m, RefResolver&, std::string& err) {
-    if (j.is_string() && EnumFromName(j.get<std::string>(), m)) return true;
+  static Result<void> FromJson(const Json& j, E& m, RefResolver&) {
+    if (j.is_string() && EnumFromName(j.get<std::string>(), m)) return {};
     if (j.is_number_integer()) {
       m = static_cast<E>(j.get<int>());
-      return true;
+      return {};
     }
-    err = "expected an enum member name";
-    return false;
+    return FieldError("expected an enum member name");
   }
   static Json ToJson(const E& m) { return EnumName(m); }
   static void Remap(E&, const RefRemapper&) {}
@@ -138,21 +145,18 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <>
 struct FieldTraits<Handle<Object>> {
-  static bool FromJson(const Json& j, Handle<Object>& m, RefResolver& r, std::string& err) {
+  static Result<void> FromJson(const Json& j, Handle<Object>& m, RefResolver& r) {
     if (j.is_null()) {
       m = nullptr;
-      return true;
+      return {};
     }
-    if (!j.is_string()) {
-      err = "expected an object path";
-      return false;
-    }
+    if (!j.is_string()) return FieldError("expected an object path");
     Handle<Object>* slot = &m;
     r.Defer(j.get<std::string>(), [slot](Object* o) {
       *slot = o;
       return true;
     });
-    return true;
+    return {};
   }
   static Json ToJson(const Handle<Object>& m) { return m ? Json(m->name()) : Json(nullptr); }
   static void Remap(Handle<Object>& m, const RefRemapper& r) {
@@ -162,22 +166,19 @@ struct FieldTraits<Handle<Object>> {
 
 template <class C>
 struct FieldTraits<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
-  static bool FromJson(const Json& j, Handle<C>& m, RefResolver& r, std::string& err) {
+  static Result<void> FromJson(const Json& j, Handle<C>& m, RefResolver& r) {
     if (j.is_null()) {
       m = nullptr;
-      return true;
+      return {};
     }
-    if (!j.is_string()) {
-      err = "expected an object path";
-      return false;
-    }
+    if (!j.is_string()) return FieldError("expected an object path");
     Handle<C>* slot = &m;
     r.Defer(j.get<std::string>(), [slot](Object* o) {
       C* c = o->GetComponent<C>();
       *slot = c;
       return c != nullptr;
     });
-    return true;
+    return {};
   }
   static Json ToJson(const Handle<C>& m) { return m ? Json(m->gameObject()->name()) : Json(nullptr); }
   static void Remap(Handle<C>& m, const RefRemapper& r) {
@@ -187,20 +188,13 @@ struct FieldTraits<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>
 
 template <class T>
 struct FieldTraits<std::vector<T>> {
-  static bool FromJson(const Json& j, std::vector<T>& m, RefResolver& r, std::string& err) {
-    if (!j.is_array()) {
-      err = "expected a list";
-      return false;
-    }
+  static Result<void> FromJson(const Json& j, std::vector<T>& m, RefResolver& r) {
+    if (!j.is_array()) return FieldError("expected a list");
     m.clear();
     m.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (!FieldTraits<T>::FromJson(j[i], m[i], r, err)) {
-        err = "[" + std::to_string(i) + "]: " + err;
-        return false;
-      }
-    }
-    return true;
+    for (size_t i = 0; i < j.size(); ++i)
+      if (auto read = FieldTraits<T>::FromJson(j[i], m[i], r); !read) return ElementError(i, read.error());
+    return {};
   }
   static Json ToJson(const std::vector<T>& m) {
     Json a = Json::array();
@@ -214,7 +208,7 @@ struct FieldTraits<std::vector<T>> {
 
 struct FieldInfo {
   std::string name;
-  std::function<bool(Component&, const Json&, RefResolver&, std::string&)> fromJson;
+  std::function<Result<void>(Component&, const Json&, RefResolver&)> fromJson;
   std::function<Json(const Component&)> toJson;
   std::function<void(Component& dst, const Component& src)> copy;
   std::function<void(Component&, const RefRemapper&)> remap;
@@ -240,8 +234,8 @@ class TypeBuilder {
   TypeBuilder& Field(std::string name, M T::*member) {
     FieldInfo f;
     f.name = std::move(name);
-    f.fromJson = [member](Component& c, const Json& j, RefResolver& r, std::string& err) {
-      return FieldTraits<M>::FromJson(j, static_cast<T&>(c).*member, r, err);
+    f.fromJson = [member](Component& c, const Json& j, RefResolver& r) {
+      return FieldTraits<M>::FromJson(j, static_cast<T&>(c).*member, r);
     };
     f.toJson = [member](const Component& c) { return FieldTraits<M>::ToJson(static_cast<const T&>(c).*member); };
     f.copy = [member](Component& d, const Component& s) { static_cast<T&>(d).*member = static_cast<const T&>(s).*member; };

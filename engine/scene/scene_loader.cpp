@@ -51,13 +51,6 @@ struct Ctx {
   }
 };
 
-bool ReadFile(const std::string& path, std::string& out) {
-  auto text = ReadRegularFile(path);
-  if (!text) return false;
-  out = std::move(*text);
-  return true;
-}
-
 // Parsed prefab files, kept for the run: a street instances the same walker and
 // route point many times, and parsing each copy was most of a mission's build.
 // The file is still read every time (cheap), so a changed file is parsed again.
@@ -66,32 +59,23 @@ struct ParsedFile {
   std::shared_ptr<const Json> json;
 };
 
-// The parsed prefab file; nullptr with found false when it cannot be read, with
-// error set when it is not JSON.
-std::shared_ptr<const Json> ParsedPrefab(const std::string& path, bool& found, std::string& error) {
+// The parsed prefab file: NotFound when it cannot be read, Invalid when it is not JSON.
+Result<std::shared_ptr<const Json>> ParsedPrefab(const std::string& path) {
   static std::unordered_map<std::string, ParsedFile> cache;
-  std::string text;
-  found = ReadFile(path, text);
-  if (!found) return nullptr;
-  if (auto it = cache.find(path); it != cache.end() && it->second.text == text) return it->second.json;
-  auto parsed = ParseJson(text, path);
-  if (!parsed) {
-    error = parsed.error().message;
-    return nullptr;
-  }
+  auto text = ReadRegularFile(path);
+  if (!text) return MakeError(Errc::NotFound, text.error().message);
+  if (auto it = cache.find(path); it != cache.end() && it->second.text == *text) return it->second.json;
+  auto parsed = ParseJson(*text, path);
+  if (!parsed) return parsed.error();
   auto json = std::make_shared<const Json>(std::move(*parsed));
-  cache[path] = {std::move(text), json};
+  cache[path] = {std::move(*text), json};
   return json;
 }
 
-bool ReadVec3(const Json& j, const char* key, Vec3& v, std::string& err) {
-  if (!j.contains(key)) return true;
-  std::string e;
-  if (!FieldFromJson(j[key], v, e)) {
-    err = std::string("'") + key + "': " + e;
-    return false;
-  }
-  return true;
+Result<void> ReadVec3(const Json& j, const char* key, Vec3& v) {
+  if (!j.contains(key)) return {};
+  if (auto read = FieldFromJson(j[key], v); !read) return FieldError(std::string("'") + key + "': " + read.error().message);
+  return {};
 }
 
 bool ApplyComponentFields(Ctx& ctx, Component& c, const ComponentType& t, const Json& j, const std::string& objPath,
@@ -106,10 +90,10 @@ bool ApplyComponentFields(Ctx& ctx, Component& c, const ComponentType& t, const 
     }
     const FieldInfo* f = t.FindField(key);
     if (!f) return ctx.Fail(objPath, "component " + t.name + " has no field '" + key + "'");
-    std::string err;
     ctx.resolver.base = refBase;
     ctx.resolver.where = "object '" + objPath + "', field '" + t.name + "." + key + "'";
-    if (!f->fromJson(c, *it, ctx.resolver, err)) return ctx.Fail(objPath, "field '" + t.name + "." + key + "': " + err);
+    if (auto read = f->fromJson(c, *it, ctx.resolver); !read)
+      return ctx.Fail(objPath, "field '" + t.name + "." + key + "': " + read.error().message);
   }
   return true;
 }
@@ -149,11 +133,11 @@ bool ApplyObjectProps(Ctx& ctx, Object& o, const Json& j, const std::string& obj
     if (!j["active"].is_boolean()) return ctx.Fail(objPath, "'active' must be true or false");
     o.SetActive(j["active"].get<bool>());
   }
-  std::string err;
   Vec3 p = o.transform().localPosition(), e = o.transform().localEulerAngles(), s = o.transform().localScale();
   bool hasEuler = j.contains("euler");
-  if (!ReadVec3(j, "position", p, err) || !ReadVec3(j, "euler", e, err) || !ReadVec3(j, "scale", s, err))
-    return ctx.Fail(objPath, err);
+  const std::pair<const char*, Vec3*> vectors[] = {{"position", &p}, {"euler", &e}, {"scale", &s}};
+  for (auto [key, v] : vectors)
+    if (auto read = ReadVec3(j, key, *v); !read) return ctx.Fail(objPath, read.error().message);
   o.transform().SetLocalPosition(p);
   if (hasEuler) o.transform().SetLocalEulerAngles(e);
   o.transform().SetLocalScale(s);
@@ -221,12 +205,10 @@ bool InstancePrefab(Ctx& ctx, const Json& j, const std::string& parentPath, std:
   if (++ctx.instances > kMaxPrefabInstancesPerLoad)
     return ctx.Fail(objPath, "more than " + std::to_string(kMaxPrefabInstancesPerLoad) + " prefab instances in one load");
   std::string path = PrefabPath(ctx.assetsDir, prefab);
-  bool found = false;
-  std::string parseError;
-  const std::shared_ptr<const Json> parsed = ParsedPrefab(path, found, parseError);
-  if (!found) return ctx.Fail(objPath, "prefab '" + prefab + "' not found (" + path + ")");
-  if (!parsed) return ctx.Fail(objPath, "prefab '" + prefab + "': " + parseError);
-  const Json& pj = *parsed;
+  const auto parsed = ParsedPrefab(path);
+  if (parsed.code() == Errc::NotFound) return ctx.Fail(objPath, "prefab '" + prefab + "' not found (" + path + ")");
+  if (!parsed) return ctx.Fail(objPath, "prefab '" + prefab + "': " + parsed.error().message);
+  const Json& pj = **parsed;
   // The prefab's content, with references relative to its own root.
   std::string savedFile = ctx.file;
   ctx.file = path;
@@ -324,66 +306,48 @@ std::string PrefabPath(const std::string& assetsDir, const std::string& prefabNa
 
 namespace {
 
-bool BuildSceneUnguarded(const std::string& text, const std::string& file, const std::string& assetsDir,
-                         BuiltScene& out, std::string& error) {
+Result<BuiltScene> BuildSceneUnguarded(const std::string& text, const std::string& file, const std::string& assetsDir) {
   auto parsed = ParseJson(text, file);
-  if (!parsed) {
-    error = parsed.error().message;
-    return false;
-  }
+  if (!parsed) return MakeError(Errc::Invalid, parsed.error().message);
   Json j = std::move(*parsed);
-  if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
-    error = file + ": a scene is {\"objects\": [...]}";
-    return false;
-  }
+  if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
+    return MakeError(Errc::Invalid, file + ": a scene is {\"objects\": [...]}");
   Ctx ctx;
   ctx.file = file;
   ctx.assetsDir = assetsDir;
   BuiltScene built;
   for (auto& oj : j["objects"]) {
     auto o = BuildObject(ctx, oj, "", nullptr);
-    if (!o) {
-      error = ctx.error;
-      return false;
-    }
+    if (!o) return MakeError(Errc::Invalid, ctx.error);
     built.roots.push_back(std::move(o));
   }
   for (auto& r : ctx.resolver.refs) {
     Object* target = ResolvePath(built.roots, r.base, r.path);
-    if (!target) {
-      error = file + ": " + r.where + ": reference '" + r.path + "' does not resolve";
-      return false;
-    }
-    if (!r.apply(target)) {
-      error = file + ": " + r.where + ": '" + r.path + "' has no component of the expected type";
-      return false;
-    }
+    if (!target) return MakeError(Errc::Invalid, file + ": " + r.where + ": reference '" + r.path + "' does not resolve");
+    if (!r.apply(target))
+      return MakeError(Errc::Invalid, file + ": " + r.where + ": '" + r.path + "' has no component of the expected type");
   }
   std::stable_sort(ctx.created.begin(), ctx.created.end(), [](auto& a, auto& b) { return a.first < b.first; });
   for (auto& [ord, c] : ctx.created) built.creationOrder.push_back(c);
-  out = std::move(built);
-  return true;
+  return built;
 }
 
 }  // namespace
 
 Result<BuiltScene> BuildScene(const std::string& text, const std::string& file, const std::string& assetsDir) {
-  BuiltScene out;
-  std::string error;
   // Field readers may meet JSON they do not expect; no file may end the program.
   try {
-    if (BuildSceneUnguarded(text, file, assetsDir, out, error)) return out;
+    return BuildSceneUnguarded(text, file, assetsDir);
   } catch (const Json::exception& e) {
-    error = file + ": " + e.what();
+    return MakeError(Errc::Invalid, file + ": " + e.what());
   }
-  return MakeError(Errc::Invalid, error);
 }
 
 Result<BuiltScene> BuildSceneFile(const std::string& sceneName, const std::string& assetsDir) {
   std::string path = ScenePath(assetsDir, sceneName);
-  std::string text;
-  if (!ReadFile(path, text)) return MakeError(Errc::CannotOpen, "scene '" + sceneName + "': cannot open " + path);
-  return BuildScene(text, path, assetsDir);
+  auto text = ReadRegularFile(path);
+  if (!text) return MakeError(Errc::CannotOpen, "scene '" + sceneName + "': cannot open " + path);
+  return BuildScene(*text, path, assetsDir);
 }
 
 Result<std::unique_ptr<Object>> BuildPrefab(const std::string& prefabName, const std::string& assetsDir) {

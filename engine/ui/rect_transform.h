@@ -96,9 +96,9 @@ namespace engine {
 
 template <>
 struct FieldTraits<ui::AnchoredPosition, void> {
-  static bool FromJson(const Json& j, ui::AnchoredPosition& m, RefResolver&, std::string& err) {
+  static Result<void> FromJson(const Json& j, ui::AnchoredPosition& m, RefResolver&) {
     m.authored = true;
-    return FieldFromJson(j, m.value, err);
+    return FieldFromJson(j, m.value);
   }
   static Json ToJson(const ui::AnchoredPosition& m) { return FieldToJson(m.value); }
   static void Remap(ui::AnchoredPosition&, const RefRemapper&) {}

@@ -81,50 +81,32 @@ bool ReadArg(const Json& j, HandlerArgKind kind, HandlerArg& a) {
 }
 }  // namespace
 
-bool PersistentCall::FromJson(const Json& j, bool takesFloat, RefResolver& r, std::string& err) {
-  if (!j.is_object()) {
-    err = "expected {\"target\", \"component\", \"handler\"}";
-    return false;
-  }
+Result<void> PersistentCall::FromJson(const Json& j, bool takesFloat, RefResolver& r) {
+  if (!j.is_object()) return FieldError("expected {\"target\", \"component\", \"handler\"}");
   for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "target" && it.key() != "component" && it.key() != "handler" && it.key() != "arg") {
-      err = "unknown key '" + it.key() + "'";
-      return false;
-    }
+    if (it.key() != "target" && it.key() != "component" && it.key() != "handler" && it.key() != "arg")
+      return FieldError("unknown key '" + it.key() + "'");
   for (const char* key : {"target", "component", "handler"})
-    if (!j.contains(key) || !j[key].is_string()) {
-      err = std::string("\"") + key + "\" must be a string";
-      return false;
-    }
+    if (!j.contains(key) || !j[key].is_string())
+      return FieldError(std::string("\"") + key + "\" must be a string");
   targetPath = j["target"].get<std::string>();
   component = j["component"].get<std::string>();
   handler = j["handler"].get<std::string>();
   const ComponentType* type = ComponentRegistry::Get().Find(component);
-  if (!type) {
-    err = "unknown component '" + component + "'";
-    return false;
-  }
+  if (!type) return FieldError("unknown component '" + component + "'");
   const HandlerInfo* info = HandlerRegistry::Get().Find(type->type, handler);
-  if (!info) {
-    err = "unknown handler '" + handler + "' on component '" + component + "'";
-    return false;
-  }
+  if (!info)
+    return FieldError("unknown handler '" + handler + "' on component '" + component + "'");
   arg = {};
   dynamic = false;
   if (j.contains("arg")) {
-    if (info->arg == HandlerArgKind::None) {
-      err = "handler '" + handler + "' takes no \"arg\"";
-      return false;
-    }
-    if (!ReadArg(j["arg"], info->arg, arg)) {
-      err = "handler '" + handler + "' takes " + HandlerArgKindName(info->arg) + " as \"arg\"";
-      return false;
-    }
+    if (info->arg == HandlerArgKind::None) return FieldError("handler '" + handler + "' takes no \"arg\"");
+    if (!ReadArg(j["arg"], info->arg, arg))
+      return FieldError("handler '" + handler + "' takes " + HandlerArgKindName(info->arg) + " as \"arg\"");
   } else if (info->arg == HandlerArgKind::Float && takesFloat) {
     dynamic = true;
   } else if (info->arg != HandlerArgKind::None) {
-    err = "handler '" + handler + "' needs an \"arg\" (" + HandlerArgKindName(info->arg) + ")";
-    return false;
+    return FieldError("handler '" + handler + "' needs an \"arg\" (" + HandlerArgKindName(info->arg) + ")");
   }
   call = info->call;
   const std::type_index wanted = type->type;
@@ -138,7 +120,7 @@ bool PersistentCall::FromJson(const Json& j, bool takesFloat, RefResolver& r, st
     }
     return false;
   });
-  return true;
+  return {};
 }
 
 Json PersistentCall::ToJson() const {

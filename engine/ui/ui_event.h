@@ -113,7 +113,7 @@ struct PersistentCall {
   std::function<void(Component&, const HandlerArg&)> call;
 
   // From one list entry; `takesFloat` tells whether the event carries a float.
-  bool FromJson(const Json& j, bool takesFloat, RefResolver& r, std::string& err);
+  Result<void> FromJson(const Json& j, bool takesFloat, RefResolver& r);
   Json ToJson() const;
 };
 
@@ -172,20 +172,14 @@ namespace engine {
 
 template <class... A>
 struct FieldTraits<ui::UiEvent<A...>, void> {
-  static bool FromJson(const Json& j, ui::UiEvent<A...>& m, RefResolver& r, std::string& err) {
-    if (!j.is_array()) {
-      err = "expected a list of {\"target\", \"component\", \"handler\"}";
-      return false;
-    }
+  static Result<void> FromJson(const Json& j, ui::UiEvent<A...>& m, RefResolver& r) {
+    if (!j.is_array()) return FieldError("expected a list of {\"target\", \"component\", \"handler\"}");
     m.persistent.clear();
     m.persistent.resize(j.size());  // stable slots for the deferred targets
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (!m.persistent[i].FromJson(j[i], ui::UiEvent<A...>::kCarriesFloat, r, err)) {
-        err = "[" + std::to_string(i) + "]: " + err;
-        return false;
-      }
-    }
-    return true;
+    for (size_t i = 0; i < j.size(); ++i)
+      if (auto read = m.persistent[i].FromJson(j[i], ui::UiEvent<A...>::kCarriesFloat, r); !read)
+        return ElementError(i, read.error());
+    return {};
   }
   static Json ToJson(const ui::UiEvent<A...>& m) {
     Json a = Json::array();

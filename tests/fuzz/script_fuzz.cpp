@@ -8,14 +8,13 @@
 #include "app/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  app::Script script;
-  std::string error;
-  if (!app::ParseScript(std::string(reinterpret_cast<const char*>(data), size), "fuzz.jsonl", script, error)) {
-    if (error.rfind("fuzz.jsonl:", 0) != 0) std::abort();  // every failure names the line
+  auto script = app::ParseScript(std::string(reinterpret_cast<const char*>(data), size), "fuzz.jsonl");
+  if (!script) {
+    if (script.error().message.rfind("fuzz.jsonl:", 0) != 0) std::abort();  // every failure names the line
     return 0;
   }
   double last = 0;
-  for (const auto& ev : script.events) {
+  for (const auto& ev : script->events) {
     if (!(ev.at >= 0 && ev.at <= 3600) || ev.at < last) std::abort();
     if (ev.finger < 0 || ev.finger > 9) std::abort();
     if (!(ev.pos.x >= -100000 && ev.pos.x <= 100000 && ev.pos.y >= -100000 && ev.pos.y <= 100000)) std::abort();

@@ -13,6 +13,7 @@
 #include "engine/scene/debug_draw.h"
 #include "engine/root/engine.h"
 #include "engine/scene/register_core.h"
+#include "engine/scene/registry.h"
 #include "engine/ui/register.h"
 #include "game/devtools/debug_overlays.h"
 #include "game/game_boot.h"
@@ -30,7 +31,24 @@ void RegisterAllComponents() {
   engine::RegisterAudioComponents();
   engine::RegisterUiComponents();
   game::RegisterGameComponents();
-  RegisterDemoComponents();
+  // The demo street's own three.
+  using engine::RegisterComponent;
+  using engine::TypeBuilder;
+  RegisterComponent<StreetWalker>("StreetWalker", [](TypeBuilder<StreetWalker>& t) {
+    t.Field("speed", &StreetWalker::speed)
+        .Field("minX", &StreetWalker::minX)
+        .Field("maxX", &StreetWalker::maxX)
+        .Field("turnTime", &StreetWalker::turnTime);
+  });
+  RegisterComponent<StreetCar>("StreetCar", [](TypeBuilder<StreetCar>& t) {
+    t.Field("speed", &StreetCar::speed).Field("minX", &StreetCar::minX).Field("maxX", &StreetCar::maxX);
+  });
+  RegisterComponent<StreetScope>("StreetScope", [](TypeBuilder<StreetScope>& t) {
+    t.Field("zoomFov", &StreetScope::zoomFov)
+        .Field("zoomTime", &StreetScope::zoomTime)
+        .Field("degreesPerScreen", &StreetScope::degreesPerScreen)
+        .Field("overlay", &StreetScope::overlay);
+  });
 }
 
 void InstallSubsystems(engine::Engine& engine, bool headless, int screenWidth, int screenHeight) {

@@ -9,7 +9,6 @@
 #include "engine/scene/render_components.h"
 #include "engine/root/engine.h"
 #include "engine/scene/object.h"
-#include "engine/scene/registry.h"
 
 namespace app {
 
@@ -88,26 +87,6 @@ void StreetScope::Update() {
   }
   if (!raised_ && blend_ == 0) aim_ = {0, 0};
   transform().SetLocalEulerAngles(baseEuler_ + engine::Vec3(aim_.y, aim_.x, 0));
-}
-
-void RegisterDemoComponents() {
-  using engine::RegisterComponent;
-  using engine::TypeBuilder;
-  RegisterComponent<StreetWalker>("StreetWalker", [](TypeBuilder<StreetWalker>& t) {
-    t.Field("speed", &StreetWalker::speed)
-        .Field("minX", &StreetWalker::minX)
-        .Field("maxX", &StreetWalker::maxX)
-        .Field("turnTime", &StreetWalker::turnTime);
-  });
-  RegisterComponent<StreetCar>("StreetCar", [](TypeBuilder<StreetCar>& t) {
-    t.Field("speed", &StreetCar::speed).Field("minX", &StreetCar::minX).Field("maxX", &StreetCar::maxX);
-  });
-  RegisterComponent<StreetScope>("StreetScope", [](TypeBuilder<StreetScope>& t) {
-    t.Field("zoomFov", &StreetScope::zoomFov)
-        .Field("zoomTime", &StreetScope::zoomTime)
-        .Field("degreesPerScreen", &StreetScope::degreesPerScreen)
-        .Field("overlay", &StreetScope::overlay);
-  });
 }
 
 }  // namespace app

@@ -59,6 +59,4 @@ class StreetScope : public engine::Component {
   engine::Vec2 aim_{0, 0};  // yaw, pitch offsets in degrees
 };
 
-void RegisterDemoComponents();
-
 }  // namespace app

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/random.h"
+#include "engine/base/assert.h"
 #include "engine/base/services.h"
+#include "engine/platform/random.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -278,6 +279,10 @@ void TweenManager::Clear() {
   tweens_.clear();
 }
 
-TweenManager& Tweens() { return Services::Current()->tweens(); }
+TweenManager& Tweens() {
+  Services* s = Services::Current();
+  SF_ASSERT(s, "engine::Tweens() called before an engine exists: create an engine::Engine first");
+  return s->tweens();
+}
 
 }  // namespace engine

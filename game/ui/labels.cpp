@@ -7,7 +7,6 @@
 #include "engine/platform/settings.h"
 #include "engine/root/engine.h"
 #include "engine/scene/object.h"
-#include "engine/scene/registry.h"
 #include "game/core/game_manager_sig.h"
 
 namespace game {
@@ -107,28 +106,6 @@ void GunDespSubscribe::ShowGunDes() { Write(GunRequirementText(GameManagerSig::I
 void WinCashSubscriber::OnWinCash() {
   GameManagerSig& gm = GameManagerSig::Instance();
   if (const TipInfo* tip = gm.TipOf(Row(gm.MySofarLevel))) Write("+" + GameManagerSig::ShortCash(tip->Reward));
-}
-
-void RegisterLabelComponents() {
-  using engine::RegisterComponent;
-  RegisterComponent<MoneySubscriber>("MoneySubscriber");
-  RegisterComponent<LevelSubscriber>("LevelSubscriber");
-  RegisterComponent<LevelBeforeSubscribe>("LevelBeforeSubscribe");
-  RegisterComponent<TipTargetSubscribe>("TipTargetSubscribe");
-  RegisterComponent<TipDesSubscribe>("TipDesSubscribe");
-  RegisterComponent<GunDespSubscribe>("GunDespSubscribe");
-  RegisterComponent<WinCashSubscriber>("WinCashSubscriber");
-  RegisterComponent<CallOnEnable>("CallOnEnable", [](engine::TypeBuilder<CallOnEnable>& t) {
-    t.Field("onEnable", &CallOnEnable::onEnable);
-  });
-  using engine::ui::RegisterHandler;
-  RegisterHandler<MoneySubscriber>("OnMoneyChange", &MoneySubscriber::OnMoneyChange);
-  RegisterHandler<LevelSubscriber>("ShowCurLevel", &LevelSubscriber::ShowCurLevel);
-  RegisterHandler<LevelBeforeSubscribe>("ChangeBeforeLevelDesp", &LevelBeforeSubscribe::ChangeBeforeLevelDesp);
-  RegisterHandler<TipTargetSubscribe>("ChangeTargetText2", &TipTargetSubscribe::ChangeTargetText2);
-  RegisterHandler<TipDesSubscribe>("ChangeDescriptionText", &TipDesSubscribe::ChangeDescriptionText);
-  RegisterHandler<GunDespSubscribe>("ShowGunDes", &GunDespSubscribe::ShowGunDes);
-  RegisterHandler<WinCashSubscriber>("OnWinCash", &WinCashSubscriber::OnWinCash);
 }
 
 }  // namespace game

@@ -104,6 +104,4 @@ class CallOnEnable : public engine::Component {
   void OnEnable() override { onEnable.Invoke(); }
 };
 
-void RegisterLabelComponents();
-
 }  // namespace game

@@ -72,7 +72,24 @@ void RegisterMenuComponents() {
   RegisterHandler<UIManager>("OnClickShop", &UIManager::OnClickShop);
   RegisterHandler<UIManager>("OnClickShopToMain", &UIManager::OnClickShopToMain);
   RegisterHandler<UIManager>("GetMoreOffline", &UIManager::GetMoreOffline);
-  RegisterLabelComponents();
+  // The data-bound labels.
+  RegisterComponent<MoneySubscriber>("MoneySubscriber");
+  RegisterComponent<LevelSubscriber>("LevelSubscriber");
+  RegisterComponent<LevelBeforeSubscribe>("LevelBeforeSubscribe");
+  RegisterComponent<TipTargetSubscribe>("TipTargetSubscribe");
+  RegisterComponent<TipDesSubscribe>("TipDesSubscribe");
+  RegisterComponent<GunDespSubscribe>("GunDespSubscribe");
+  RegisterComponent<WinCashSubscriber>("WinCashSubscriber");
+  RegisterComponent<CallOnEnable>("CallOnEnable", [](TypeBuilder<CallOnEnable>& t) {
+    t.Field("onEnable", &CallOnEnable::onEnable);
+  });
+  RegisterHandler<MoneySubscriber>("OnMoneyChange", &MoneySubscriber::OnMoneyChange);
+  RegisterHandler<LevelSubscriber>("ShowCurLevel", &LevelSubscriber::ShowCurLevel);
+  RegisterHandler<LevelBeforeSubscribe>("ChangeBeforeLevelDesp", &LevelBeforeSubscribe::ChangeBeforeLevelDesp);
+  RegisterHandler<TipTargetSubscribe>("ChangeTargetText2", &TipTargetSubscribe::ChangeTargetText2);
+  RegisterHandler<TipDesSubscribe>("ChangeDescriptionText", &TipDesSubscribe::ChangeDescriptionText);
+  RegisterHandler<GunDespSubscribe>("ShowGunDes", &GunDespSubscribe::ShowGunDes);
+  RegisterHandler<WinCashSubscriber>("OnWinCash", &WinCashSubscriber::OnWinCash);
   RegisterComponent<AutoLoad>("AutoLoad");
   RegisterComponent<ShotFeedback>("ShotFeedback");
   RegisterComponent<SaveObject>("SaveObject");

@@ -3,6 +3,7 @@
 #include "engine/platform/automation.h"
 #include "engine/base/services.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/image.h"
@@ -25,15 +26,37 @@ std::vector<Button*> ActiveButtons(World& world) {
   std::erase_if(all, [](Button* b) { return !b->enabled(); });
   return all;
 }
+// What the masks above `o` leave of `r`.
+Rect Unmasked(Object* o, Rect r) {
+  for (Object* p = o->parent(); p; p = p->parent())
+    if (p->GetComponent<RectMask>())
+      if (auto* rt = p->GetComponent<RectTransform>()) r = Rect::Intersect(r, rt->screenRect());
+  return r;
+}
 // Drawn where a player sees it: not faded out by its groups, not wholly cut away
 // by the masks above it.
 bool Shown(Object* o, const Rect& r) {
   if (GroupStateOf(o).alpha <= 0.01f || r.width <= 0 || r.height <= 0) return false;
-  Rect left = r;
-  for (Object* p = o->parent(); p; p = p->parent())
-    if (p->GetComponent<RectMask>())
-      if (auto* rt = p->GetComponent<RectTransform>()) left = Rect::Intersect(left, rt->screenRect());
+  const Rect left = Unmasked(o, r);
   return left.width > 0.5f && left.height > 0.5f;
+}
+// The screen box round a label's drawn glyphs (empty quads of spaces and breaks
+// left out), which a long word or one line too many pushes past its rectangle.
+Rect InkOf(Text& t, RectTransform& rt) {
+  const std::vector<UIVertex>& mesh = t.mesh();
+  const Mat4 m = rt.transform().localToWorldMatrix();
+  const CanvasProjection proj = rt.canvas()->projection();
+  Vec2 lo(1e30f), hi(-1e30f);
+  for (std::size_t q = 0; q + 6 <= mesh.size(); q += 6) {
+    if (mesh[q].position == mesh[q + 2].position) continue;
+    for (std::size_t i = q; i < q + 6; ++i) {
+      Vec2 p;
+      if (!proj.Project(Vec3(m * Vec4(mesh[i].position, 0, 1)), p)) continue;
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+  return hi.x < lo.x ? Rect{} : Unmasked(t.gameObject(), Rect::MinMax(lo, hi));
 }
 }  // namespace
 
@@ -62,20 +85,25 @@ nlohmann::json ListLabels(World& world) {
 
 nlohmann::json ListGraphics(World& world) {
   nlohmann::json list = nlohmann::json::array();
-  auto add = [&](Graphic* g, const char* kind) {
+  auto add = [&](Graphic* g, Text* text) {
     if (!g->enabled() || (g->color * g->tint()).a <= 0.01f) return;
     auto* rt = g->gameObject()->GetComponent<RectTransform>();
     if (!rt || !rt->canvas()) return;
     const Rect r = rt->screenRect();
     if (!Shown(g->gameObject(), r)) return;
-    list.push_back({{"path", World::PathOf(g->gameObject())},
-                    {"kind", kind},
-                    {"rect", {r.x, r.y, r.width, r.height}},
-                    {"backdrop", g->gameObject()->GetComponent<FillScreen>() != nullptr}});
+    nlohmann::json item{{"path", World::PathOf(g->gameObject())},
+                        {"kind", text ? "text" : "image"},
+                        {"rect", {r.x, r.y, r.width, r.height}},
+                        {"backdrop", g->gameObject()->GetComponent<FillScreen>() != nullptr}};
+    if (text) {
+      const Rect ink = InkOf(*text, *rt);
+      item["ink"] = {ink.x, ink.y, ink.width, ink.height};
+    }
+    list.push_back(std::move(item));
   };
-  for (Image* i : world.FindObjectsOfType<Image>()) add(i, "image");
+  for (Image* i : world.FindObjectsOfType<Image>()) add(i, nullptr);
   for (Text* t : world.FindObjectsOfType<Text>())
-    if (!t->text.empty()) add(t, "text");
+    if (!t->text.empty()) add(t, t);
   return list;
 }
 

@@ -10,7 +10,9 @@
 //   written, colour tags included), so a script reads what the player reads.
 // - ListGraphics: every image and non-empty label a player sees (active, enabled,
 //   not transparent, not faded or masked away), as {"path", "kind": "image" or
-//   "text", "rect": [x, y, w, h], "backdrop": it carries FillScreen}.
+//   "text", "rect": [x, y, w, h], "backdrop": it carries FillScreen}; a label
+//   also has "ink": the box round its drawn glyphs, masks applied (all zero when
+//   none are drawn), which may run past its rect.
 // - ClickPointOf: the screen centre of the active UI object at `path`, where a
 //   finger should go down and up (over two frames, through engine::Input) to
 //   click it the way a player does. Whatever is on top there takes the click.

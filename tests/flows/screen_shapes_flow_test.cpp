@@ -34,6 +34,9 @@ struct Visit {
   std::vector<json> script;
   std::vector<std::string> args;
   const char* label;  // nullptr: the last snapshot showing the menu
+  // The aiming overlay: the scope's frame and the cancel band span the whole
+  // screen over the 3D view and it has no buttons; its labels keep to the column.
+  bool overlay = false;
 };
 
 const std::vector<Visit>& Visits() {
@@ -54,8 +57,9 @@ const std::vector<Visit>& Visits() {
 
 // The result cards show their main controls 3 s after the card: the win card is
 // judged on the bot's way to mission 2 (it waits for the next control), the lose
-// card after three rounds spent on the sky by hand.
-std::vector<Visit> ResultVisits(const Shape& s) {
+// card after three rounds spent on the sky by hand. The aiming screen (the cancel
+// band's label) while a finger holds the scope up.
+std::vector<Visit> FingerVisits(const Shape& s) {
   std::vector<json> win;
   for (int i = 40; i <= 110; ++i) win.push_back(At(i / 10.0, "dump", std::to_string(i)));
   const double x = s.width / 2.0, y = s.height * 0.8;
@@ -67,7 +71,11 @@ std::vector<Visit> ResultVisits(const Shape& s) {
   }
   lose.push_back(At(16.5, "dump", "card"));
   lose.push_back(At(16.6, "quit", true));
-  return {{"WinMenu", win, {"--autoplay", "--missions", "1-2"}, nullptr}, {"LoseMenu", lose, {}, "card"}};
+  const std::vector<json> aim = {At(0.3, "press", "OnClickStart"), At(1.2, "press", "OnClickGaming"),
+                                 finger(2.5, "down"), At(3.6, "dump", "aim"), At(3.7, "quit", true)};
+  return {{"WinMenu", win, {"--autoplay", "--missions", "1-2"}, nullptr},
+          {"LoseMenu", lose, {}, "card"},
+          {"AimingMenu", aim, {}, "aim", true}};
 }
 
 TEST(ScreenShapesFlow, EverythingShownLiesInTheSafeAreaAndLandscapeIsPillarBoxed) {
@@ -81,7 +89,7 @@ TEST(ScreenShapesFlow, EverythingShownLiesInTheSafeAreaAndLandscapeIsPillarBoxed
     const double bottom = shape.bottom, top = shape.height - shape.top;
     const double column = std::min(w, 0.75 * h), left = shape.left + (w - column) / 2;
     std::vector<Visit> visits = Visits();
-    for (Visit& v : ResultVisits(shape)) visits.push_back(v);
+    for (Visit& v : FingerVisits(shape)) visits.push_back(v);
     for (const Visit& v : visits) {
       SCOPED_TRACE(shape.Name() + ", " + v.menu);
       GameRun run;
@@ -115,19 +123,26 @@ TEST(ScreenShapesFlow, EverythingShownLiesInTheSafeAreaAndLandscapeIsPillarBoxed
         // Big enough to hit with a thumb: at least 5 % of the column's width.
         EXPECT_GE(std::min(bw, bh), 0.05 * column);
       }
-      EXPECT_GT(shown, 0);
+      EXPECT_EQ(shown > 0, !v.overlay);
       // Pictures (the "TAP START" hint is one) and labels too; only backdrops, which
-      // dim the whole screen, reach under the notch and the bars.
+      // dim the whole screen, and the aiming overlay reach under the notch and the
+      // bars. A label's glyphs, which may run past its box, stay clear even there.
       int seen = 0;
       for (const json& g : d["ui"]["graphics"]) {
-        if (g["backdrop"].get<bool>()) continue;
+        const bool backdrop = g["backdrop"].get<bool>() || v.overlay, label = g.contains("ink");
+        if (backdrop && !label) continue;
         ++seen;
         SCOPED_TRACE(g["kind"].get<std::string>() + " " + g["path"].get<std::string>());
-        const double x = g["rect"][0], y = g["rect"][1], gw = g["rect"][2], gh = g["rect"][3];
-        EXPECT_GE(x, left - 0.5);
-        EXPECT_GE(y, bottom - 0.5);
-        EXPECT_LE(x + gw, left + column + 0.5);
-        EXPECT_LE(y + gh, top + 0.5);
+        for (const char* box : {"rect", "ink"}) {
+          if (!g.contains(box) || (backdrop && std::string(box) == "rect")) continue;
+          SCOPED_TRACE(box);
+          const json& r = g[box];
+          const double x = r[0], y = r[1], gw = r[2], gh = r[3];
+          EXPECT_GE(x, left - 0.5);
+          EXPECT_GE(y, bottom - 0.5);
+          EXPECT_LE(x + gw, left + column + 0.5);
+          EXPECT_LE(y + gh, top + 0.5);
+        }
       }
       EXPECT_GT(seen, shown);
       if (std::string(v.menu) == "WinMenu" || std::string(v.menu) == "LoseMenu") {

@@ -131,6 +131,7 @@ TEST(AudioClip, UndecodableFilesAreErrorsNamingTheFile) {
       {"rate zero", wavtest::Wav(1, 0, 16, samples), "sample rate 0"},
       {"block size mismatch", badAlign, "block size"},
       {"Ogg garbage", oggGarbage, "Ogg Vorbis"},
+      {"a frame over ten minutes", wavtest::Wav(1, 1000, 8, std::vector<double>(600001, 0.0)), "longer than 600 s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,6 +145,13 @@ TEST(AudioClip, UndecodableFilesAreErrorsNamingTheFile) {
     ASSERT_FALSE(probed);
     EXPECT_EQ(probed.error().message, error);
   }
+  // Ten minutes are taken as they are, but not once converted to more samples than the cap.
+  const auto tenMinutes = wavtest::Wav(2, 1000, 8, std::vector<double>(2 * 600000, 0.0));
+  EXPECT_TRUE(DecodeAudioClip(tenMinutes, "sounds/ten.wav", 1000));
+  auto upsampled = DecodeAudioClip(tenMinutes, "sounds/ten.wav", 96000);
+  ASSERT_FALSE(upsampled);
+  EXPECT_NE(upsampled.error().message.find("sounds/ten.wav: clip is too long at 96000 Hz"), std::string::npos)
+      << upsampled.error().message;
 }
 
 struct TempDir {

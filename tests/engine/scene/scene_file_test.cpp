@@ -107,6 +107,44 @@ TEST_F(SceneFileTest, PrefabsWithOverridesAndInternalReferences) {
   EXPECT_FLOAT_EQ(alice->transform().position().x, 5.0f);
 }
 
+// A few hundred bytes of prefabs can describe millions of objects: the load is
+// refused with the cap it hit, and the scene before it stays.
+TEST_F(SceneFileTest, SmallFilesDescribingHugeTreesAreRefused) {
+  const auto children = [](int n, const std::string& child) {
+    std::string list;
+    for (int i = 0; i < n; ++i) list += (i ? ", " : "") + child;
+    return "[" + list + "]";
+  };
+  for (int level = 0; level < 4; ++level)  // 10 + 100 + 1,000 + 10,000 instances
+    WriteAsset("prefabs/Ten" + std::to_string(level) + ".json",
+               R"({"name": "T", "children": )" +
+                   children(10, R"({"prefab": "Ten)" + std::to_string(level + 1) + R"("})") + "}");
+  WriteAsset("prefabs/Ten4.json", R"({"name": "Leaf"})");
+  WriteAsset("prefabs/Wide.json", R"({"name": "W", "children": )" + children(999, R"({"name": "C"})") + "}");
+  WriteAsset("prefabs/Self.json", R"({"name": "S", "children": [{"prefab": "Self"}]})");
+  WriteAsset("scenes/Good.json", R"({"objects": [{"name": "Keeper"}]})");
+  ASSERT_TRUE(world().LoadScene("Good"));
+  const struct {
+    std::string scene;
+    const char* expect;
+  } cases[] = {
+      {R"({"objects": [{"prefab": "Ten0"}]})", "more than 10000 prefab instances in one load"},
+      {R"({"objects": )" + children(101, R"({"prefab": "Wide"})") + "}", "more than 100000 objects in one load"},
+      {R"({"objects": [{"prefab": "Self"}]})", "prefabs nested deeper than 16 levels"},
+  };
+  for (const auto& c : cases) {
+    WriteAsset("scenes/Huge.json", c.scene);
+    auto loaded = world().LoadScene("Huge");
+    ASSERT_FALSE(loaded) << c.expect;
+    EXPECT_THAT(loaded.error().message, HasSubstr(c.expect));
+    EXPECT_EQ(world().activeSceneName(), "Good");
+    EXPECT_NE(world().Find("Keeper"), nullptr);
+  }
+  // Just under both caps is a scene like any other.
+  WriteAsset("scenes/Big.json", R"({"objects": )" + children(99, R"({"prefab": "Wide"})") + "}");
+  EXPECT_TRUE(world().LoadScene("Big"));
+}
+
 // Parsed prefabs are kept between loads, but a file changed on disk (even to the
 // same length) is what the next load builds, and a broken one fails that load.
 TEST_F(SceneFileTest, APrefabChangedOnDiskIsReadAgain) {

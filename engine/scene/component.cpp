@@ -18,6 +18,7 @@ World* Component::world() const { return owner_ ? owner_->world() : nullptr; }
 void Component::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
+  if (owner_) owner_->LayoutChanged();
   if (World* w = world()) w->OnComponentEnabledChanged(this);
 }
 

@@ -101,6 +101,7 @@ void Object::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  LayoutChanged();
   PropagateActive(was);
 }
 
@@ -130,6 +131,7 @@ void Object::SetSiblingIndex(size_t index) {
   list.erase(it);
   index = std::min(index, list.size());
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+  parent_->LayoutChanged();
 }
 
 bool Object::IsChildOf(const Object* ancestor) const {
@@ -152,7 +154,9 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
   bool wasActive = activeInHierarchy();
 
   std::unique_ptr<Object> self;
+  LayoutChanged();
   if (parent_) {
+    parent_->LayoutChanged();
     auto& list = parent_->children_;
     auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
     self = std::move(*it);
@@ -166,6 +170,7 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
   parent_ = newParent;
   if (newParent) {
     World* w = newParent->world_;
+    newParent->LayoutChanged();
     newParent->children_.push_back(std::move(self));
     SetWorldRecursive(w);
   } else if (world_) {
@@ -205,6 +210,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  LayoutChanged();
   if (world_) world_->OnComponentAdded(raw);
   return raw;
 }

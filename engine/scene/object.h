@@ -80,7 +80,7 @@ class Transform {
   // The world matrix is kept and rebuilt only when this pose, an ancestor's pose
   // or the parent changed since: every change takes a fresh number from one
   // counter, and a kept matrix remembers the numbers it was built from.
-  void Changed() { localVersion_ = ++clock_; }
+  void Changed();
   std::uint64_t ValidateWorld() const;
 
   Object* owner_;
@@ -151,6 +151,15 @@ class Object : public Trackable {
   // object know when to look again.
   static std::uint64_t reparentings() { return reparentings_; }
 
+  // Objects a UI layout keeps are watched: a change of their pose, activity,
+  // children, components or a component's enabled flag moves one counter, so a
+  // layout whose counter has not moved knows its tree is as it left it.
+  void WatchForLayout() { layoutWatched_ = true; }
+  void LayoutChanged() {
+    if (layoutWatched_) ++layoutClock_;
+  }
+  static std::uint64_t layoutClock() { return layoutClock_; }
+
  private:
   friend class World;
   friend class Transform;
@@ -169,13 +178,20 @@ class Object : public Trackable {
   bool activeSelf_ = true;
   bool dontDestroyOnLoad_ = false;
   bool destroying_ = false;
+  bool layoutWatched_ = false;
   Transform transform_;
   World* world_ = nullptr;
   Object* parent_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   static inline std::uint64_t reparentings_ = 0;
+  static inline std::uint64_t layoutClock_ = 0;
 };
+
+inline void Transform::Changed() {
+  localVersion_ = ++clock_;
+  owner_->LayoutChanged();
+}
 
 }  // namespace engine
 

@@ -290,6 +290,7 @@ class SceneBuilder {
   static void Attach(Object& parent, std::unique_ptr<Object> c) {
     c->parent_ = &parent;
     parent.children_.push_back(std::move(c));
+    parent.LayoutChanged();
   }
   static void Survive(Object& o, bool v) { o.dontDestroyOnLoad_ = v; }
 };

@@ -51,6 +51,7 @@ Object* World::CreateObject(std::string name, Object* parent) {
     raw->parent_ = parent;
     raw->world_ = parent->world_;
     parent->children_.push_back(std::move(o));
+    parent->LayoutChanged();
   } else {
     raw->world_ = this;
     roots_.push_back(std::move(o));
@@ -311,6 +312,7 @@ void World::DestroyNow(Object* o) {
     if (it != list.end()) {
       owned = std::move(*it);
       list.erase(it);
+      o->parent_->LayoutChanged();
     }
   } else {
     owned = ReleaseRoot(o);
@@ -329,6 +331,7 @@ void World::DestroyComponentNow(Component* c) {
   auto& list = o->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
+  o->LayoutChanged();
 }
 
 // --- lookups ------------------------------------------------------------------
@@ -440,6 +443,7 @@ Object* World::Instantiate(const Object* templ, Object* parent) {
   if (parent) {
     root->parent_ = parent;
     parent->children_.push_back(std::move(root));
+    parent->LayoutChanged();
     raw->SetWorldRecursive(parent->world_);
   } else {
     AdoptRoot(std::move(root));

@@ -134,17 +134,18 @@ void Canvas::ApplyPlacement(Vec2 screen) {
     scale = screen.y > 0 ? viewHeight / screen.y * s : 1;
   }
   Transform& t = transform();
-  if (!t.parent()) {
-    // Written only when different, so an unchanged canvas keeps its cached layout.
-    if (t.localPosition() != pos) t.SetLocalPosition(pos);
-    if (t.localRotation() != rot) t.SetLocalRotation(rot);
-    if (t.localScale() != Vec3(scale)) t.SetLocalScale(Vec3(scale));
-    return;
+  Vec3 lp = pos, ls(scale);
+  Quat lr = rot;
+  if (const Transform* par = t.parent()) {
+    lp = par->InverseTransformPoint(pos);
+    lr = glm::normalize(glm::inverse(par->rotation()) * rot);
+    const Vec3 ps = par->lossyScale();
+    ls = {ps.x != 0 ? scale / ps.x : scale, ps.y != 0 ? scale / ps.y : scale, ps.z != 0 ? scale / ps.z : scale};
   }
-  t.SetPosition(pos);
-  t.SetRotation(rot);
-  const Vec3 ps = t.parent()->lossyScale();
-  t.SetLocalScale({ps.x != 0 ? scale / ps.x : scale, ps.y != 0 ? scale / ps.y : scale, ps.z != 0 ? scale / ps.z : scale});
+  // Written only when different, so an unchanged canvas keeps its cached layout.
+  if (t.localPosition() != lp) t.SetLocalPosition(lp);
+  if (t.localRotation() != lr) t.SetLocalRotation(lr);
+  if (t.localScale() != ls) t.SetLocalScale(ls);
 }
 
 void Canvas::OnEnable() {

@@ -104,6 +104,7 @@ void CanvasLayout::Rebuild(Object* root) {
 
 void CanvasLayout::Add(Object* o, int parent, uint32_t sibling) {
   const int index = static_cast<int>(nodes_.size());
+  o->WatchForLayout();
   LayoutNode n;
   n.object = o;
   n.parent = parent;
@@ -166,6 +167,7 @@ void CanvasLayout::Refresh(Canvas& canvas, Vec2 screen) {
   const bool projChanged = !hasProj_ || !SameProjection(proj, proj_);
   proj_ = proj;
   hasProj_ = true;
+  if (!projChanged && !nodes_.empty() && walkedAt_ == Object::layoutClock() && Unchanged(canvas, screen)) return;
   if (nodes_.empty()) Rebuild(canvas.gameObject());
   // The walk checks each node it reaches; a changed tree is flattened again and
   // walked once more, then it cannot fail.
@@ -173,11 +175,44 @@ void CanvasLayout::Refresh(Canvas& canvas, Vec2 screen) {
     Rebuild(canvas.gameObject());
     Walk(canvas, screen, true);
   }
+  // After the walk: what it moved itself (a rectangle following its anchors) it has seen.
+  walkedAt_ = Object::layoutClock();
+}
+
+void CanvasLayout::RootFrame(const Canvas& canvas, const LayoutNode& root, Vec2 screen, Vec2& size, Vec2& pivot) {
+  size = canvas.CanvasSize(screen);
+  pivot = canvas.DrivesRect() || !root.rect ? Vec2(0.5f) : root.rect->pivot;
+}
+
+bool CanvasLayout::Unchanged(const Canvas& canvas, Vec2 screen) const {
+  const LayoutNode& root = nodes_[0];
+  if (root.posed) {
+    Vec2 size, pivot;
+    RootFrame(canvas, root, screen, size, pivot);
+    // What lies above the canvas object is not watched.
+    if (size != root.size || pivot != root.pivot || root.object->transform().localToWorldMatrix() != poses_[0].world)
+      return false;
+  }
+  for (const SeenRect& s : seenRects_) {
+    const RectTransform& r = *s.rect;
+    if (r.anchorMin != s.anchorMin || r.anchorMax != s.anchorMax || r.pivot != s.pivot || r.sizeDelta != s.sizeDelta)
+      return false;
+  }
+  for (const SeenGroup& s : seenGroups_) {
+    const CanvasGroup& g = *s.group;
+    if (g.alpha != s.alpha || g.interactable != s.interactable || g.blocksRaycasts != s.blocksRaycasts ||
+        g.ignoreParentGroups != s.ignoreParentGroups)
+      return false;
+  }
+  return true;
 }
 
 bool CanvasLayout::Walk(Canvas& canvas, Vec2 screen, bool projChanged) {
   ++stamp_;
+  ++walks_;
   hits_.clear();
+  seenRects_.clear();
+  seenGroups_.clear();
   const size_t count = nodes_.size();
   size_t i = 0;
   while (i < count) {
@@ -192,16 +227,18 @@ bool CanvasLayout::Walk(Canvas& canvas, Vec2 screen, bool projChanged) {
     }
     const LayoutNode* p = i > 0 ? &nodes_[static_cast<size_t>(n.parent)] : nullptr;
     if (!p) {
-      const Vec2 pivot = canvas.DrivesRect() || !n.rect ? Vec2(0.5f) : n.rect->pivot;
+      Vec2 size, pivot;
+      RootFrame(canvas, n, screen, size, pivot);
       // The root's pose includes whatever lies above the canvas object.
       const bool above = n.posed && o->transform().localToWorldMatrix() != poses_[0].world;
-      Pose(0, canvas.CanvasSize(screen), pivot, projChanged || above);
+      Pose(0, size, pivot, projChanged || above);
       n.alpha = 1;
       n.interactable = n.blocks = true;
       n.clipped = false;
     } else {
       Vec2 size(0), pivot(0.5f);
       if (RectTransform* r = n.rect) {
+        seenRects_.push_back({r, r->anchorMin, r->anchorMax, r->pivot, r->sizeDelta});
         size = (r->anchorMax - r->anchorMin) * p->size + r->sizeDelta;
         pivot = r->pivot;
         r->SyncPosition(r->AnchorReference(p->size, p->pivot));
@@ -215,6 +252,7 @@ bool CanvasLayout::Walk(Canvas& canvas, Vec2 screen, bool projChanged) {
     }
     if (n.group && n.group->enabled()) {
       const CanvasGroup& g = *n.group;
+      seenGroups_.push_back({&g, g.alpha, g.interactable, g.blocksRaycasts, g.ignoreParentGroups});
       if (g.ignoreParentGroups) {
         n.alpha = g.alpha;
         n.interactable = g.interactable;

@@ -10,7 +10,11 @@
 // (objects alive, same parents and child order, same component lists), and
 // rebuilds only when something did.
 // Poses are recomputed only where their inputs (transform, rectangle, parent,
-// projection) changed.
+// projection) changed. When nothing the walk reads changed at all, the walk is
+// skipped: the objects it keeps move Object::layoutClock() on any change of
+// pose, activity, children, components or enabled flags, and the few plain
+// fields it reads (rectangles' anchors, pivots and sizes, groups' settings)
+// are compared with the values of the last walk.
 #include <cstdint>
 #include <typeinfo>
 #include <vector>
@@ -100,9 +104,12 @@ class CanvasLayout {
   bool LocalToScreen(size_t node, Vec2 local, Vec2& out) const;
   float PixelsPerUnit(size_t node) const;
   int rebuilds() const { return rebuilds_; }
+  int walks() const { return walks_; }
 
  private:
   bool NodeValid(size_t i, const Canvas& canvas) const;
+  bool Unchanged(const Canvas& canvas, Vec2 screen) const;
+  static void RootFrame(const Canvas& canvas, const LayoutNode& root, Vec2 screen, Vec2& size, Vec2& pivot);
   bool Walk(Canvas& canvas, Vec2 screen, bool projChanged);
   void Rebuild(Object* root);
   void Add(Object* o, int parent, uint32_t sibling);
@@ -116,10 +123,24 @@ class CanvasLayout {
   std::vector<LayoutPose> poses_;
   std::vector<CachedComponent> comps_;
   std::vector<HitCandidate> hits_;
+  // The plain fields the last walk read, checked before walking again.
+  struct SeenRect {
+    const RectTransform* rect;
+    Vec2 anchorMin, anchorMax, pivot, sizeDelta;
+  };
+  struct SeenGroup {
+    const CanvasGroup* group;
+    float alpha;
+    bool interactable, blocksRaycasts, ignoreParentGroups;
+  };
+  std::vector<SeenRect> seenRects_;
+  std::vector<SeenGroup> seenGroups_;
+  uint64_t walkedAt_ = 0;  // Object::layoutClock() after the last walk
   CanvasProjection proj_;
   bool hasProj_ = false;
   uint64_t stamp_ = 0;
   int rebuilds_ = 0;
+  int walks_ = 0;
 };
 
 }  // namespace engine::ui

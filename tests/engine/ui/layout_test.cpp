@@ -4,7 +4,12 @@
 
 #include <cmath>
 
+#include <functional>
+
 #include "engine/scene/camera.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_layout.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/safe_area.h"
 #include "engine/ui/ui_query.h"
 #include "ui_fixture.h"
@@ -189,6 +194,78 @@ TEST_F(LayoutTest, WorldCanvasSeenThroughTheMainCamera) {
   canvas->transform().SetPosition({0, 0, -10});
   EXPECT_TRUE(HitNames({270, 480}).empty());
   (void)img;
+}
+
+// The kept layout skips its walk only while nothing it reads changed: after each
+// change the kept layout must agree with one made afresh, and a refresh with
+// nothing changed in the canvas must not walk, whatever moves outside it.
+TEST_F(LayoutTest, TheKeptLayoutSkipsItsWalkOnlyWhileNothingInTheCanvasChanged) {
+  using engine::ui::CanvasGroup;
+  using engine::ui::CanvasLayout;
+  Object* panel = MakeImage(canvas, "Panel", {0, 0}, {400, 300});
+  Object* icon = MakeImage(panel, "Icon", {50, 20}, {80, 80});
+  auto* group = panel->AddComponent<CanvasGroup>();
+  auto* mask = panel->AddComponent<engine::ui::RectMask>();
+  Object* street = world().CreateObject("Walker");
+  Object* holder = world().CreateObject("Holder");
+  const Vec2 screen(1080, 1920);
+  Canvas& c = *canvas->GetComponent<Canvas>();
+  CanvasLayout& kept = c.layout();
+  auto same = [&](const std::string& what) {
+    CanvasLayout fresh;
+    fresh.Refresh(c, screen);
+    ASSERT_EQ(kept.nodes().size(), fresh.nodes().size()) << what;
+    for (size_t i = 0; i < fresh.nodes().size(); ++i) {
+      const auto &k = kept.nodes()[i], &f = fresh.nodes()[i];
+      const std::string at = what + ", node " + f.object->name();
+      EXPECT_EQ(k.object, f.object) << at;
+      EXPECT_EQ(kept.Live(k), fresh.Live(f)) << at;
+      if (!fresh.Live(f)) continue;
+      ExpectRect(k.bounds, f.bounds.x, f.bounds.y, f.bounds.width, f.bounds.height, at);
+      EXPECT_EQ(k.alpha, f.alpha) << at;
+      EXPECT_EQ(k.blocks, f.blocks) << at;
+      EXPECT_EQ(k.interactable, f.interactable) << at;
+      EXPECT_EQ(k.clipped, f.clipped) << at;
+    }
+    ASSERT_EQ(kept.hitCandidates().size(), fresh.hitCandidates().size()) << what;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"a transform moved", [&] { icon->transform().SetLocalPosition({70, 20, 0}); }},
+      {"a size", [&] { icon->GetComponent<RectTransform>()->sizeDelta = {90, 60}; }},
+      {"anchors", [&] { icon->GetComponent<RectTransform>()->anchorMin = {0, 0}; }},
+      {"a pivot", [&] { panel->GetComponent<RectTransform>()->pivot = {0, 1}; }},
+      {"a group's alpha", [&] { group->alpha = 0.5f; }},
+      {"a group's raycast blocking", [&] { group->blocksRaycasts = false; }},
+      {"a group switched off", [&] { group->SetEnabled(false); }},
+      {"a mask switched off", [&] { mask->SetEnabled(false); }},
+      {"an object deactivated", [&] { icon->SetActive(false); }},
+      {"and activated", [&] { icon->SetActive(true); }},
+      {"a child added", [&] { MakeImage(icon, "Badge", {0, 0}, {10, 10}); }},
+      {"a component added", [&] { icon->AddComponent<CanvasGroup>()->alpha = 0.25f; }},
+      {"children reordered", [&] { icon->SetSiblingIndex(0); }},
+      {"an object moved out", [&] { icon->SetParent(holder); }},
+      {"and back in", [&] { icon->SetParent(panel, false); }},
+      {"an object destroyed", [&] {
+         world().Destroy(icon->GetChild(0));
+         Step();
+       }},
+      {"the canvas object's parent moved", [&] {
+         canvas->SetParent(holder);
+         holder->transform().SetLocalScale({2, 2, 2});
+       }},
+      {"another screen", [&] { Screen(1200, 1600); }},
+  };
+  kept.Refresh(c, screen);
+  for (const auto& [what, change] : changes) {
+    const int walks = kept.walks();
+    kept.Refresh(c, screen);
+    street->transform().SetLocalPosition({1, 0, static_cast<float>(walks)});  // the street moves on
+    kept.Refresh(c, screen);
+    EXPECT_EQ(kept.walks(), walks) << "before " << what << ": nothing in the canvas changed";
+    change();
+    kept.Refresh(c, screen);
+    same(what);
+  }
 }
 
 TEST(CameraTest, ScreenAndWorldRoundTrip) {

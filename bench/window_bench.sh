@@ -49,7 +49,7 @@ for s in "${!settings[@]}"; do
   p99=$(grep 'frame time ms' "$out" | sed 's/.*p99 \([0-9.]*\).*/\1/' | median)
   calls=$(grep 'per frame' "$out" | sed 's/per frame: \([0-9.]*\) draw.*/\1/' | median)
   tris=$(grep 'per frame' "$out" | sed 's/.*calls, \([0-9]*\) triangles.*/\1/' | median)
-  mem=$(grep 'peak memory' "$out" | sed 's/peak memory: \([0-9.]*\) MB.*/\1/' | median)
+  mem=$(grep '^peak memory:' "$out" | sed 's/peak memory: \([0-9.]*\) MB.*/\1/' | median)
   printf '%s: first frame presented %s ms after start; frame ms p50 %s p95 %s p99 %s; %s draw calls, %s triangles per frame; peak memory %s MB (medians of %d runs, %d frames each)\n' \
     "$label" "$first" "$p50" "$p95" "$p99" "$calls" "$tris" "$mem" "$runs" "$frames"
 done

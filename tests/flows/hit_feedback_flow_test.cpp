@@ -2,6 +2,8 @@
 // "TARGET DOWN" when a kill counts, and where each actor is on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/flows/launcher_run.h"
 
 namespace flows {
@@ -15,6 +17,12 @@ const json& Actor(const json& dump, const std::string& name) {
   throw std::runtime_error("no actor " + name);
 }
 
+bool Shows(const json& dump, const std::string& path) {
+  for (const json& g : dump["ui"]["graphics"])
+    if (g["path"] == path) return true;
+  return false;
+}
+
 TEST(HitFeedbackFlow, AMissMarksTheStreetAKillIsConfirmedAndTheTargetSitsUnderTheReticle) {
   GameRun run;
   ASSERT_EQ(run.Launch({}, {}, {"--width", "540", "--height", "960", "--autoplay", "--missions", "1",
@@ -25,6 +33,14 @@ TEST(HitFeedbackFlow, AMissMarksTheStreetAKillIsConfirmedAndTheTargetSitsUnderTh
   const json& miss = run.dump("mission-1-shot-1");
   EXPECT_EQ(miss["menus"]["feedback"], (json{{"hitMarker", true}, {"killConfirm", false}}));
   EXPECT_EQ(miss["game"]["impactMarks"], 1);
+  // The scope stays up while the shot plays out, but with no finger left the cancel
+  // band no longer offers a release.
+  const char* cancel = "Canvas/AimingMenu/CancelArea/Text";
+  EXPECT_TRUE(Shows(run.dump("mission-1-aim-1"), cancel));
+  EXPECT_NE(std::find(miss["menus"]["visible"].begin(), miss["menus"]["visible"].end(), "AimingMenu"),
+            miss["menus"]["visible"].end());
+  EXPECT_FALSE(Shows(miss, cancel));
+  EXPECT_TRUE(Shows(run.dump("mission-1-aim-2"), cancel)) << "back for the next aim";
   // The kill: the bot fires with the camera's ray on the target, so the target's
   // box on the screen holds the screen's centre.
   const json& kill = run.dump("mission-1-shot-2");

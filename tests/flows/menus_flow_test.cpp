@@ -59,6 +59,19 @@ TEST(MenusFlow, StartShowsThePreMissionMenuAndPlayStartsTheMission) {
   EXPECT_EQ(playing["audio"]["Env"]["clip"], "BACKGROUNDROAD");
 }
 
+// A first-time player sees "TAP START" flashing under the start control; tapping
+// the hint itself starts too.
+TEST(MenusFlow, ANewcomerTappingTheFlashingHintStarts) {
+  GameRun run;
+  ASSERT_EQ(run.Launch({At(0.3, "dump", "boot"), At(0.4, "click", "Canvas/MainMenu/Flash"), At(1.5, "dump", "briefing"),
+                        At(1.6, "quit", true)}),
+            0)
+      << run.output();
+  ASSERT_EQ(run.dump("boot")["game"]["IsNewComer"], true);
+  EXPECT_EQ(run.dump("briefing")["menus"]["visible"], json::array({"BeforeGameMenu"}));
+  EXPECT_EQ(run.dump("briefing")["scene"], "Level1");
+}
+
 TEST(MenusFlow, AfterAShotTheLoadingBarFillsAndPlayResumes) {
   GameRun run;
   // A shot high into the sky, far from anyone on the street.

@@ -38,6 +38,7 @@ constexpr float kGlideShare = 0.9f;
 constexpr double kGlideSeconds = 0.45;
 constexpr double kSettleSeconds = 0.2;     // after the reload, before the next touch
 constexpr double kMenuPause = 0.3;         // a person reads a menu before pressing
+constexpr double kWaitForGame = 30;        // simulated seconds a menu or a mission may take to come up
 constexpr double kSteerPatience = 4.0;     // seconds of steering before giving up an aim
 constexpr float kDragPerFrame = 90;        // pixels: a brisk but human drag
 constexpr float kOnTarget = 0.08f;         // world units between the ray and the aim point
@@ -159,9 +160,14 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
   closingAdvert_ = false;
 
   const GAMEPROCESSSTATE state = GameState();
+  if (phase_ != timedPhase_) {
+    timedPhase_ = phase_;
+    phaseEntered_ = now;
+  }
   switch (phase_) {
     case Phase::Boot: {
       if (state != GAMEPROCESSSTATE::MENUING || !MenuVisible(game::MenuType::MAINMENU) || !CanPress("OnClickStart")) {
+        if (now - phaseEntered_ > kWaitForGame) Fail("no main menu to start from");
         phaseSince_ = now;
         return;
       }
@@ -215,6 +221,7 @@ void Autoplay::BeforeFrame(engine::Engine& eng) {
       }
       if (state != GAMEPROCESSSTATE::MENUING || eng.world().activeSceneName() != scene ||
           !MenuVisible(game::MenuType::BEFOREGAME) || !CanPress("OnClickGaming")) {
+        if (now - phaseEntered_ > kWaitForGame) Fail("mission " + std::to_string(mission_) + " did not come up");
         phaseSince_ = now;
         return;
       }

@@ -131,6 +131,9 @@ class Autoplay {
   double playStart_ = 0;
   double decidedAt_ = 0;
   double phaseSince_ = 0;
+  // When the current phase began: the waits on the game are bounded from there.
+  Phase timedPhase_ = Phase::Boot;
+  double phaseEntered_ = 0;
   double aimSince_ = 0;
   double lastNow_ = 0;
   double lastDt_ = 1.0 / 60.0;

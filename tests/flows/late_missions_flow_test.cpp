@@ -40,12 +40,14 @@ std::string Label(int n, const std::string& what = "") {
   return "mission-" + std::to_string(n) + (what.empty() ? "" : "-" + what);
 }
 
-int Play(GameRun& run, int n, int gun, const std::string& plan = "") {
+// Missions n..last (last 0: n alone), started from the start control.
+int Play(GameRun& run, int n, int gun, const std::string& plan = "", int last = 0) {
   game::GameData save;
   save.maxLevelGun = gun;
   const auto bytes = game::EncodeGameData(save);
   run.WriteFile("GameData.data", std::string(bytes.begin(), bytes.end()));
-  std::vector<std::string> args = {"--autoplay", "--missions", std::to_string(n)};
+  const std::string missions = std::to_string(n) + (last ? "-" + std::to_string(last) : "");
+  std::vector<std::string> args = {"--autoplay", "--missions", missions};
   if (!plan.empty()) {
     args.push_back("--autoplay-plan");
     args.push_back(plan);
@@ -89,6 +91,17 @@ TEST(LateMissions, TheBotWinsEachWithTheCurvesGunAndIsPaidTheReward) {
   }
   EXPECT_EQ(last, 8000);
   EXPECT_EQ(tips["Level4"]["Reward"], 500);
+}
+
+// The last mission as a player comes to it: the fifteenth won, then "next".
+TEST(LateMissions, NextAfterTheFifteenthPlaysTheLast) {
+  const json tips = Tips();
+  GameRun run;
+  ASSERT_EQ(Play(run, 15, 7, "", 16), 0) << run.output();
+  EXPECT_TRUE(Says(run, "mission 15: won")) << run.output();
+  const json& decided = run.dump(Label(16, "decided"));
+  EXPECT_EQ(decided["game"]["state"], "GAMEWIN");
+  EXPECT_EQ(decided["game"]["MyMoney"], tips["Level15"]["Reward"].get<int>() + tips["Level16"]["Reward"].get<int>());
 }
 
 TEST(LateMissions, OneGunLevelLessOnlyWounds) {

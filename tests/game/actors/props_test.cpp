@@ -132,35 +132,46 @@ TEST_F(Props, AFallingPropKillsWhomeverItLandsOn) {
 }
 
 // A falling prop rarely meets one thing only: it hits the ground, one person,
-// bounces onto another, and back onto the first. Each person it meets dies once.
+// bounces onto another, and back onto the first. Each person it meets dies once,
+// and the clip's verdict waits for the last of those deaths: pushed by the last
+// round, the prop still wins when its second kill comes half a second later.
 TEST_F(Props, APropThatBouncesOntoASecondPersonKillsThemToo) {
-  BootMission(1);
-  PeopleAction* first = Person("First", Route("A", {{{0, 0, 30}, 100, 1}, {{0, 0, 31}}}));
-  PeopleAction* second = Person("Second", Route("B", {{{2, 0, 30}, 100, 1}, {{2, 0, 31}}}));
-  Group({first->gameObject(), second->gameObject()});
-  Steps(2);
-  RigBShooted* p = Prop({1, 3, 30});
-  p->GetShooted();
-  engine::Object* ground = h.world().CreateObject("Ground");
-  auto meet = [&](engine::Object* met) {
-    engine::Collision c;
-    c.other = met;
-    p->OnCollisionEnter(c);
-  };
-  meet(ground);
-  EXPECT_TRUE(gm().ReadyToEnd) << "the ground ends the hold";
-  meet(first->gameObject());
-  EXPECT_TRUE(first->IsDead());
-  EXPECT_FALSE(gm().ReadyToEnd) << "held until the death is judged";
-  h.StepSeconds(0.5f);
-  meet(second->gameObject());
-  meet(first->gameObject());
-  EXPECT_TRUE(second->IsDead());
-  h.StepSeconds(1.1f);
-  EXPECT_EQ(state(), GAMEPROCESSSTATE::GAMEWIN) << "both targets, each judged once";
-  EXPECT_TRUE(gm().ReadyToEnd);
-  h.StepSeconds(1.0f);
-  EXPECT_EQ(state(), GAMEPROCESSSTATE::GAMEWIN);
+  for (int rounds : {3, 0}) {
+    SCOPED_TRACE(std::to_string(rounds) + " rounds left");
+    BootMission(1);
+    PeopleAction* first = Person("First", Route("A", {{{0, 0, 30}, 100, 1}, {{0, 0, 31}}}));
+    PeopleAction* second = Person("Second", Route("B", {{{2, 0, 30}, 100, 1}, {{2, 0, 31}}}));
+    Group({first->gameObject(), second->gameObject()});
+    Steps(2);
+    gm().SetAmmoRemain(rounds);
+    RigBShooted* p = Prop({1, 3, 30});
+    p->GetShooted();
+    engine::Object* ground = h.world().CreateObject("Ground");
+    auto meet = [&](engine::Object* met) {
+      engine::Collision c;
+      c.other = met;
+      p->OnCollisionEnter(c);
+    };
+    meet(ground);
+    EXPECT_TRUE(gm().ReadyToEnd) << "the ground ends the hold";
+    meet(first->gameObject());
+    EXPECT_TRUE(first->IsDead());
+    EXPECT_FALSE(gm().ReadyToEnd) << "held until the death is judged";
+    h.StepSeconds(0.5f);
+    meet(second->gameObject());
+    meet(first->gameObject());
+    EXPECT_TRUE(second->IsDead());
+    bool lost = false;
+    for (const double until = Now() + 1.1; Now() < until;) {
+      Steps();
+      lost = lost || state() == GAMEPROCESSSTATE::GAMEOVER;
+    }
+    EXPECT_FALSE(lost) << "lost on the way, cause " << static_cast<int>(gm().loseCause);
+    EXPECT_EQ(state(), GAMEPROCESSSTATE::GAMEWIN) << "both targets, each judged once";
+    EXPECT_TRUE(gm().ReadyToEnd);
+    h.StepSeconds(1.0f);
+    EXPECT_EQ(state(), GAMEPROCESSSTATE::GAMEWIN);
+  }
 }
 
 // The last round of the clip knocks a prop down onto the last target. However

@@ -6,7 +6,7 @@ backdrop behind the canvas and the three particle effects. The panel follows the
 names the workshop code looks up (Element, MouseDrag, UIManager's shop switch):
 "But_Buy", "But_Buy/Coin", "MapBG" with 16 slots then "LockMap" and "SelectGun",
 "But_Gift", "Img_ShowGun", "Top/Coin/Text", "Top/Text_Rate", "But_Recycle", and
-beside the workshop object "NewGun", "Gift_Frame", the three tips and the
+beside the workshop object "NewGun", "Gift_Frame", the tips and the
 offline frame. Layout units are the 1080 x 1920 reference canvas.
 
 Usage: tools/workshop_panel.py            rewrite the prefab
@@ -48,12 +48,12 @@ def label(name, s, size, color="#ffffff", size_rect=None, pos=(0, 0), align="Mid
 
 
 def button(name, size, pos, color, handler, children, anchor=(0.5, 0.5), arg=None, target=WORKSHOP,
-           component="Element", sprite="RoundedRect"):
+           component="Element", sprite="RoundedRect", extra=()):
     call = {"target": target, "component": component, "handler": handler}
     if arg is not None:
         call["arg"] = arg
-    return node(name, [rect(size, pos, anchor), image(color, sprite, hit=True), {"type": "Button", "onClick": [call]}],
-                children)
+    return node(name, [rect(size, pos, anchor), image(color, sprite, hit=True), {"type": "Button", "onClick": [call]},
+                       *extra], children)
 
 
 def burst(name, color_a, color_b, count, speed, size, life, looping=False, rate=0, duration=0.4, active=True,
@@ -131,11 +131,12 @@ def bottom_row():
             node("Icon", [rect((84, 84), (0, 22)), image("#ffd54a", "Star", aspect=True)]),
             label("Label", "GIFT", 34, "#ffffff", (180, 44), (0, -52)),
         ], anchor=(0.5, 0)),
-        # The bin is only a hit target: a drop that ends on it sells the gun.
-        node("But_Recycle", [rect((200, 170), (370, 130), (0.5, 0)), image("#c92a2a", "RoundedRect", hit=True)], [
+        # A drop that ends on the bin sells the gun; a tap on it only says so.
+        button("But_Recycle", (200, 170), (370, 130), "#c92a2a", "OnClickHint", [
             node("Icon", [rect((80, 96), (0, 18)), image("#ffffff", "Bin", aspect=True)]),
             label("Label", "SELL", 34, "#ffffff", (180, 44), (0, -56)),
-        ]),
+        ], anchor=(0.5, 0), target=WORKSHOP + "/But_Recycle", component="TapHint",
+            extra=[{"type": "TapHint", "hint": PANEL + "/Tip_Sell"}]),
     ]
 
 
@@ -231,6 +232,7 @@ def stage():
         toast("Tip_GunBox", "No free slot: merge or sell a gun"),
         toast("Tip_NewGun", "Top-level guns cannot merge"),
         toast("Tip_NoMoney", "Not enough coins"),
+        toast("Tip_Sell", "Drag a gun onto SELL to sell it"),
         offline_frame(),
     ], active=False)
     canvas = node("ShopCanvas", [

@@ -123,6 +123,10 @@ void RegisterMenuComponents() {
   });
   RegisterHandler<TipAd>("OnClickTips", &TipAd::OnClickTips);
   RegisterHandler<TipAd>("OnClickCloseTips", &TipAd::OnClickCloseTips);
+  RegisterComponent<TapHint>("TapHint", [](TypeBuilder<TapHint>& t) {
+    t.Field("hint", &TapHint::hint).Field("seconds", &TapHint::seconds);
+  });
+  RegisterHandler<TapHint>("OnClickHint", &TapHint::OnClickHint);
   RegisterComponent<WeaponDrager>("WeaponDrager");
   RegisterComponent<WeaponImage>("WeaponImage", [](TypeBuilder<WeaponImage>& t) {
     t.Field("weapontype", &WeaponImage::weapontype);

@@ -144,6 +144,24 @@ void NewComerHand::Update() {
   t.Rotate(engine::Vec3(0, 0, std::sin(8 * Seconds()) * kWobbleDegrees));
 }
 
+// --- TapHint -------------------------------------------------------------------
+
+void TapHint::Start() {
+  if (hint) hint->SetActive(false);
+}
+
+void TapHint::Update() {
+  if (left_ <= 0) return;
+  left_ -= engine::Time().deltaTime;
+  if (left_ <= 0 && hint) hint->SetActive(false);
+}
+
+void TapHint::OnClickHint() {
+  if (!hint) return;
+  hint->SetActive(true);
+  left_ = seconds;
+}
+
 // --- TipAd ---------------------------------------------------------------------
 
 void TipAd::OnEnable() {

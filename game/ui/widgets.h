@@ -10,6 +10,9 @@
 //   NewComerHand           a 3D hint hand for a first-time player: faces the
 //                          main camera and wobbles by up to 3 degrees.
 //   TipAd                  a pulsing tip button: an interstitial, then the tip.
+//   TapHint                on a control used another way than a tap (the
+//                          workshop's bin takes a dragged gun): a tap shows
+//                          `hint` for `seconds`, so the tap is answered.
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -95,6 +98,19 @@ class TipAd : public engine::Component {
 
  private:
   void CopyTip();
+};
+
+class TapHint : public engine::Component {
+ public:
+  engine::Handle<engine::Object> hint;
+  float seconds = 1.5f;
+
+  void Start() override;
+  void Update() override;
+  void OnClickHint();
+
+ private:
+  float left_ = 0;
 };
 
 bool IsNewComer();

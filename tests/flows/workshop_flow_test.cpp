@@ -200,7 +200,21 @@ TEST(WorkshopFlow, TheBinTakesAGunForNothingButNotOneDraggedByItsMarker) {
   s.push_back(At(0.85, "dump", "sold"));
   DragScript(s, 1.0, marker, bin);
   s.push_back(At(1.25, "dump", "kept"));
+  // A tap on the bin sells nothing but says how it is used, for a moment.
+  s.push_back(Finger(1.4, "down", bin.x, bin.y));
+  s.push_back(Finger(1.45, "up", bin.x, bin.y));
+  s.push_back(At(1.6, "dump", "tapped"));
+  s.push_back(At(3.2, "dump", "later"));
   ASSERT_EQ(run.Launch(s, {{"MyMoney", 500}}), 0) << run.output();
+  auto hinted = [&](const char* label) {
+    for (const json& g : run.dump(label)["ui"]["graphics"])
+      if (g["path"] == "ShopStage/ShopCanvas/ShopPanel/Tip_Sell/Text") return true;
+    return false;
+  };
+  EXPECT_FALSE(hinted("kept"));
+  EXPECT_TRUE(hinted("tapped"));
+  EXPECT_EQ(Slots(run.dump("tapped")), Slots(run.dump("kept")));
+  EXPECT_FALSE(hinted("later"));
   const json& sold = run.dump("sold");
   EXPECT_EQ(Slots(sold)[1], 0);
   EXPECT_EQ(sold["audio"]["Shop"]["clip"], "TRASH");

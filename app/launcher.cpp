@@ -157,8 +157,8 @@ class Runner : public LauncherRun {
     if (opt_.adFill >= 0) ads.fill = opt_.adFill;
     if (opt_.adLatency >= 0) ads.latency = opt_.adLatency;
     game::SetAdOverrides(ads);
-    if (std::string serr; !game::LoadServicesConfig(eng.assetsDir(), serr)) {
-      std::cerr << serr << "\n";
+    if (auto services = game::LoadServicesConfig(eng.assetsDir()); !services) {
+      std::cerr << services.error().message << "\n";
       return 3;
     }
 

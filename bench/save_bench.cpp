@@ -37,8 +37,7 @@ BENCHMARK(BM_Encode);
 
 void BM_Decode(benchmark::State& state) {
   auto bytes = game::EncodeGameData(Played());
-  std::string error;
-  for (auto _ : state) benchmark::DoNotOptimize(game::DecodeGameData(bytes, &error));
+  for (auto _ : state) benchmark::DoNotOptimize(game::DecodeGameData(bytes));
 }
 BENCHMARK(BM_Decode);
 
@@ -48,10 +47,9 @@ void BM_SaveThenLoadFile(benchmark::State& state) {
   std::string dir = path.substr(0, path.rfind('/'));
   ::mkdir(dir.c_str(), 0755);
   game::GameData d = Played();
-  std::string error;
   for (auto _ : state) {
-    if (!game::SaveGameDataFile(path, d, &error)) state.SkipWithError(error.c_str());
-    benchmark::DoNotOptimize(game::LoadGameDataFile(path, &error));
+    if (auto saved = game::SaveGameDataFile(path, d); !saved) state.SkipWithError(saved.error().message.c_str());
+    benchmark::DoNotOptimize(game::LoadGameDataFile(path));
   }
   ::unlink(path.c_str());
   ::rmdir(dir.c_str());
@@ -62,9 +60,8 @@ void BM_LoadFile(benchmark::State& state) {
   std::string path = BenchPath();
   std::string dir = path.substr(0, path.rfind('/'));
   ::mkdir(dir.c_str(), 0755);
-  std::string error;
-  game::SaveGameDataFile(path, Played(), &error);
-  for (auto _ : state) benchmark::DoNotOptimize(game::LoadGameDataFile(path, &error));
+  if (auto saved = game::SaveGameDataFile(path, Played()); !saved) state.SkipWithError(saved.error().message.c_str());
+  for (auto _ : state) benchmark::DoNotOptimize(game::LoadGameDataFile(path));
   ::unlink(path.c_str());
   ::rmdir(dir.c_str());
 }

@@ -36,8 +36,7 @@ struct Workshop {
     game::GameData d;
     d.unlockNum = 8;
     for (int k = 0; k < 16; ++k) d.WeaponData[static_cast<size_t>(k / 4)][static_cast<size_t>(k % 4)] = k + 1;
-    std::string err;
-    if (!game::SaveGameDataFile(dir + game::kGameDataFileName, d, &err)) std::abort();
+    if (!game::SaveGameDataFile(dir + game::kGameDataFileName, d)) std::abort();
     game::ResetGameForTests();
     engine::EngineConfig cfg;
     cfg.dataDir = dir;

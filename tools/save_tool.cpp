@@ -56,10 +56,9 @@ bool InRange(const game::GameData& d, std::string* error) {
 }
 
 int Show(const std::string& path) {
-  std::string error;
-  auto data = game::LoadGameDataFile(path, &error);
+  auto data = game::LoadGameDataFile(path);
   if (!data) {
-    std::cerr << "sniperforge-save: " << error << "\n";
+    std::cerr << "sniperforge-save: " << data.error().message << "\n";
     return kFailure;
   }
   std::cout << InRecordOrder(game::GameDataToJson(*data)).dump() << "\n";
@@ -73,14 +72,14 @@ int Write(const std::string& path, bool checkRanges) {
     std::cerr << "sniperforge-save: " << json.error().message << "\n";
     return kFailure;
   }
-  std::string error;
-  auto data = game::GameDataFromJson(*json, &error);
+  auto data = game::GameDataFromJson(*json);
+  std::string error = data ? std::string() : data.error().message;
   if (!data || (checkRanges && !InRange(*data, &error))) {
     std::cerr << "sniperforge-save: standard input: " << error << "\n";
     return kFailure;
   }
-  if (!game::SaveGameDataFile(path, *data, &error)) {
-    std::cerr << "sniperforge-save: " << error << "\n";
+  if (auto saved = game::SaveGameDataFile(path, *data); !saved) {
+    std::cerr << "sniperforge-save: " << saved.error().message << "\n";
     return kFailure;
   }
   return 0;

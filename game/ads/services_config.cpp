@@ -41,10 +41,11 @@ bool IsAlnum(char c) { return IsLowerAlnum(c) || (c >= 'A' && c <= 'Z'); }
 
 class Reader {
  public:
-  Reader(const nlohmann::json& root, std::string file, std::string& error)
-      : root_(root), file_(std::move(file)), error_(error) {}
+  Reader(const nlohmann::json& root, std::string file) : root_(root), file_(std::move(file)) {}
 
   bool failed() const { return failed_; }
+  // The first bad key's message.
+  const std::string& error() const { return error_; }
 
   const nlohmann::json* At(const std::string& path) {
     const nlohmann::json* j = &root_;
@@ -103,7 +104,7 @@ class Reader {
  private:
   const nlohmann::json& root_;
   std::string file_;
-  std::string& error_;
+  std::string error_;
   bool failed_ = false;
 };
 
@@ -160,15 +161,12 @@ std::string MaskedKey(std::string_view key) {
   return std::string(key.substr(0, 4)).append("…");
 }
 
-std::optional<ServicesConfig> ParseServicesConfig(const std::string& text, const std::string& file,
-                                                  std::string& error) {
+engine::Result<ServicesConfig> ParseServicesConfig(const std::string& text, const std::string& file) {
   nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    error = file + ": not a JSON object";
-    return std::nullopt;
-  }
+  if (root.is_discarded() || !root.is_object())
+    return engine::MakeError(engine::Errc::Invalid, file + ": not a JSON object");
   ServicesConfig c;
-  Reader r(root, file, error);
+  Reader r(root, file);
   r.Bool("ads.isTestAd", c.isTestAd);
   for (auto [set, name] : {std::pair{&c.production, "production"}, std::pair{&c.test, "test"}}) {
     const std::string base = std::string("ads.") + name + ".";
@@ -190,35 +188,39 @@ std::optional<ServicesConfig> ParseServicesConfig(const std::string& text, const
   double rotate = static_cast<double>(c.analyticsRotateBytes);
   r.Num("analytics.rotateBytes", 1024, 1 << 30, rotate);
   c.analyticsRotateBytes = static_cast<size_t>(rotate);
-  if (r.failed()) return std::nullopt;
+  if (r.failed()) return engine::MakeError(engine::Errc::Invalid, r.error());
   return c;
 }
 
 std::string ServicesConfigPath(const std::string& assetsDir) { return assetsDir + "/config/services.json"; }
 
-bool LoadServicesConfig(const std::string& assetsDir, std::string& error) {
+engine::Result<void> LoadServicesConfig(const std::string& assetsDir) {
   const std::string path = ServicesConfigPath(assetsDir);
   auto text = engine::ReadRegularFile(path);
   State& s = S();
   s.loaded.reset();
   s.valid = false;
+  engine::Result<void> result;
   if (!text) {
-    error = path + ": cannot read the file";
-  } else if (auto c = ParseServicesConfig(*text, path, error)) {
-    s.loaded = std::move(c);
+    result = engine::MakeError(text.code(), path + ": cannot read the file");
+  } else if (auto c = ParseServicesConfig(*text, path)) {
+    s.loaded = std::move(*c);
     s.valid = true;
+  } else {
+    result = c.error();
   }
   Recompute();
-  return s.valid;
+  return result;
 }
 
 const ServicesConfig& CurrentServicesConfig() {
   State& s = S();
   if (!s.loaded && !s.valid) {
     engine::Engine* eng = engine::Engine::Current();
-    std::string err;
-    if (!eng || !LoadServicesConfig(eng->assetsDir(), err)) {
-      engine::LogError(err.empty() ? std::string("services: no engine to read the configuration from") : err);
+    auto loaded = eng ? LoadServicesConfig(eng->assetsDir())
+                      : engine::MakeError(engine::Errc::Failed, "services: no engine to read the configuration from");
+    if (!loaded) {
+      engine::LogError(loaded.error().message);
       // Remember the failure, so the log says it once.
       s.loaded = ServicesConfig{};
       Recompute();

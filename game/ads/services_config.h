@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/result.h"
+
 namespace game {
 
 struct AdUnitIds {
@@ -56,12 +58,11 @@ bool IsUnitId(std::string_view s);
 bool IsDevKey(std::string_view s);
 bool IsEventToken(std::string_view s);
 
-std::optional<ServicesConfig> ParseServicesConfig(const std::string& text, const std::string& file,
-                                                  std::string& error);
+engine::Result<ServicesConfig> ParseServicesConfig(const std::string& text, const std::string& file);
 std::string ServicesConfigPath(const std::string& assetsDir);
 
 // Reads and checks the file; on success it becomes the current configuration.
-bool LoadServicesConfig(const std::string& assetsDir, std::string& error);
+engine::Result<void> LoadServicesConfig(const std::string& assetsDir);
 // The current configuration (loaded from the current engine's assets on first
 // use; a bad file is logged and leaves the built-in defaults, which show no ads),
 // with the QA overrides applied.

@@ -28,6 +28,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/result.h"
+
 namespace game {
 
 struct GameData {
@@ -61,12 +63,13 @@ inline constexpr const char* kGameDataLibrary =
     "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 std::vector<std::uint8_t> EncodeGameData(const GameData& data);
-// On failure returns nullopt and, if error is set, a message such as
+// Fails Invalid with a message such as
 // "byte 93: member \"unlockNum\" is Int64, expected Int32".
-std::optional<GameData> DecodeGameData(std::span<const std::uint8_t> bytes, std::string* error);
+engine::Result<GameData> DecodeGameData(std::span<const std::uint8_t> bytes);
 
-bool SaveGameDataFile(const std::string& path, const GameData& data, std::string* error);
-std::optional<GameData> LoadGameDataFile(const std::string& path, std::string* error);
+engine::Result<void> SaveGameDataFile(const std::string& path, const GameData& data);
+// Fails NotFound (no save), CannotRead (unreadable) or Invalid (damaged).
+engine::Result<GameData> LoadGameDataFile(const std::string& path);
 
 // What is in the save's place, told apart as a start of the game needs it:
 // Missing is a first run; Damaged (not a save, not a regular file, too large) is
@@ -84,6 +87,6 @@ SaveFileRead ReadGameDataFile(const std::string& path);
 //  "WeaponData":[[0,0,0,0],[0,0,0,0],[0,0,0,0],[0,0,0,0]]}
 nlohmann::json GameDataToJson(const GameData& data);
 // Exactly those five keys; the message names the offending key by JSON pointer.
-std::optional<GameData> GameDataFromJson(const nlohmann::json& json, std::string* error);
+engine::Result<GameData> GameDataFromJson(const nlohmann::json& json);
 
 }  // namespace game

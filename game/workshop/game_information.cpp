@@ -75,8 +75,7 @@ void GameInformation::Read() {
 void GameInformation::Save() {
   data.SetIsFirstGame(isFirstGame);
   if (saveBlocked || !engine::Engine::Current()->canSave()) return;
-  std::string error;
-  if (!SaveGameDataFile(SavePath(), data, &error)) engine::LogError("失败创建" + error);
+  if (auto saved = SaveGameDataFile(SavePath(), data); !saved) engine::LogError("失败创建" + saved.error().message);
 }
 
 std::int32_t GameInformation::CoinAsMoney() const { return FloatToInt32(Coin); }

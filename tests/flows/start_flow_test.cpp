@@ -25,9 +25,8 @@ const json kFreshSave = {{"isFirstGame", false},
 // The save file as the game left it, decoded.
 json SaveOnDisk(const GameRun& run) {
   std::string bytes = run.ReadFile("GameData.data");
-  std::string err;
-  auto data = game::DecodeGameData(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), &err);
-  EXPECT_TRUE(data) << err;
+  auto data = game::DecodeGameData(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  EXPECT_TRUE(data) << (data ? "" : data.error().message);
   return data ? game::GameDataToJson(*data) : json(nullptr);
 }
 

@@ -13,12 +13,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::span<const std::uint8_t> bytes(data, size);
-  std::string error;
-  auto record = game::DecodeGameData(bytes, &error);
+  auto record = game::DecodeGameData(bytes);
   if (record) {
-    auto again = game::DecodeGameData(game::EncodeGameData(*record), &error);
+    auto again = game::DecodeGameData(game::EncodeGameData(*record));
     if (!again || !(*again == *record)) std::abort();
-  } else if (error.rfind("byte ", 0) != 0) {
+  } else if (record.error().message.rfind("byte ", 0) != 0) {
     std::abort();  // every failure says where
   }
   auto doc = engine::nrbf::Read(bytes);

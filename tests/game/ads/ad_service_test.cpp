@@ -174,8 +174,8 @@ TEST_F(AdServiceTest, RequestsCarryTheTargetingAndTheProductionIdentifiers) {
 
 TEST(AdServiceTestMode, AllThreeIdentifiersComeFromTheTestSet) {
   sftest::GameHarness h;
-  std::string err;
-  ASSERT_TRUE(LoadServicesConfig(h.engine().assetsDir(), err)) << err;
+  auto loaded = LoadServicesConfig(h.engine().assetsDir());
+  ASSERT_TRUE(loaded) << loaded.error().message;
   ServicesConfig cfg = CurrentServicesConfig();
   cfg.isTestAd = true;
   SetServicesConfigForTests(cfg);

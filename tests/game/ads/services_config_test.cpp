@@ -28,9 +28,8 @@ json Shipped() {
 }
 
 TEST(ServicesConfig, TheShippedFilePasses) {
-  std::string err;
-  auto c = ParseServicesConfig(Shipped().dump(), "services.json", err);
-  ASSERT_TRUE(c) << err;
+  auto c = ParseServicesConfig(Shipped().dump(), "services.json");
+  ASSERT_TRUE(c) << c.error().message;
   EXPECT_FALSE(c->isTestAd);
   EXPECT_EQ(c->rewarded.fill, 1.0);
   EXPECT_EQ(c->rewarded.latency, 0.5);
@@ -64,8 +63,9 @@ TEST(ServicesConfig, AMalformedValueNamesItsKeyButNotItsValue) {
     SCOPED_TRACE(c.pointer);
     json j = Shipped();
     j[json::json_pointer(c.pointer)] = c.value;
-    std::string err;
-    EXPECT_FALSE(ParseServicesConfig(j.dump(), "cfg.json", err));
+    auto parsed = ParseServicesConfig(j.dump(), "cfg.json");
+    ASSERT_FALSE(parsed);
+    const std::string& err = parsed.error().message;
     EXPECT_EQ(err.rfind(std::string("cfg.json: ") + c.key + ": ", 0), 0u) << err;
     if (c.value.is_string() && !c.value.get<std::string>().empty()) {
       EXPECT_EQ(err.find(c.value.get<std::string>()), std::string::npos) << "the value is quoted: " << err;
@@ -74,17 +74,18 @@ TEST(ServicesConfig, AMalformedValueNamesItsKeyButNotItsValue) {
   // A missing key, and a file that is no JSON object.
   json j = Shipped();
   j["analytics"].erase("rewardedToken");
-  std::string err;
-  EXPECT_FALSE(ParseServicesConfig(j.dump(), "cfg.json", err));
-  EXPECT_EQ(err, "cfg.json: analytics.rewardedToken: missing");
-  EXPECT_FALSE(ParseServicesConfig("[1, 2", "cfg.json", err));
-  EXPECT_EQ(err, "cfg.json: not a JSON object");
+  auto missing = ParseServicesConfig(j.dump(), "cfg.json");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().message, "cfg.json: analytics.rewardedToken: missing");
+  auto notObject = ParseServicesConfig("[1, 2", "cfg.json");
+  ASSERT_FALSE(notObject);
+  EXPECT_EQ(notObject.error().message, "cfg.json: not a JSON object");
 }
 
 TEST(ServicesConfig, QaOverridesReplaceFillAndLatencyOfBothKinds) {
   sftest::GameHarness h;
-  std::string err;
-  ASSERT_TRUE(LoadServicesConfig(h.engine().assetsDir(), err)) << err;
+  auto loaded = LoadServicesConfig(h.engine().assetsDir());
+  ASSERT_TRUE(loaded) << loaded.error().message;
   SetAdOverrides({.fill = 0.0, .latency = 3.0});
   const ServicesConfig& c = CurrentServicesConfig();
   for (const AdKindTuning* k : {&c.interstitial, &c.rewarded}) {

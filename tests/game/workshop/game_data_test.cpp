@@ -73,9 +73,8 @@ Bytes Golden() {
 }
 
 std::string Decode(const Bytes& b) {
-  std::string error;
-  auto d = game::DecodeGameData(b, &error);
-  return d ? "ok" : error;
+  auto d = game::DecodeGameData(b);
+  return d ? "ok" : d.error().message;
 }
 
 TEST(GameData, FreshRecordDefaults) {
@@ -91,9 +90,8 @@ TEST(GameData, FreshRecordDefaults) {
 
 TEST(GameData, EncodesTheFormattersExactBytes) {
   EXPECT_EQ(game::EncodeGameData(Sample()), Golden());
-  std::string error;
-  auto d = game::DecodeGameData(Golden(), &error);
-  ASSERT_TRUE(d) << error;
+  auto d = game::DecodeGameData(Golden());
+  ASSERT_TRUE(d) << d.error().message;
   EXPECT_EQ(*d, Sample());
 }
 
@@ -105,18 +103,18 @@ TEST(GameData, RoundTripsThroughBytesFilesAndJson) {
   for (auto& row : extremes.WeaponData) row = {INT32_MIN, INT32_MAX, 0, -7};
   const std::string path = ::testing::TempDir() + "game_data_round_trip.data";
   for (const GameData& d : {GameData{}, Sample(), extremes}) {
-    std::string error;
-    auto back = game::DecodeGameData(game::EncodeGameData(d), &error);
-    ASSERT_TRUE(back) << error;
+    auto back = game::DecodeGameData(game::EncodeGameData(d));
+    ASSERT_TRUE(back) << back.error().message;
     EXPECT_EQ(*back, d);
 
-    ASSERT_TRUE(game::SaveGameDataFile(path, d, &error)) << error;
-    auto loaded = game::LoadGameDataFile(path, &error);
-    ASSERT_TRUE(loaded) << error;
+    auto saved = game::SaveGameDataFile(path, d);
+    ASSERT_TRUE(saved) << saved.error().message;
+    auto loaded = game::LoadGameDataFile(path);
+    ASSERT_TRUE(loaded) << loaded.error().message;
     EXPECT_EQ(*loaded, d);
 
-    auto fromJson = game::GameDataFromJson(nlohmann::json::parse(game::GameDataToJson(d).dump()), &error);
-    ASSERT_TRUE(fromJson) << error;
+    auto fromJson = game::GameDataFromJson(nlohmann::json::parse(game::GameDataToJson(d).dump()));
+    ASSERT_TRUE(fromJson) << fromJson.error().message;
     EXPECT_EQ(*fromJson, d);
   }
   std::remove(path.c_str());
@@ -143,9 +141,8 @@ TEST(GameData, AcceptsAnyLibraryNameMemberOrderAndUntypedMembers) {
                 nrbf::TypeInfo::Of(nrbf::PrimitiveType::Int32));
   for (const auto& row : Sample().WeaponData) w.Int32s(row);
   w.MessageEnd();
-  std::string error;
-  auto d = game::DecodeGameData(w.bytes(), &error);
-  ASSERT_TRUE(d) << error;
+  auto d = game::DecodeGameData(w.bytes());
+  ASSERT_TRUE(d) << d.error().message;
   EXPECT_EQ(*d, Sample());
 }
 
@@ -359,9 +356,8 @@ class SaveFile : public ::testing::Test {
 };
 
 TEST_F(SaveFile, ReplacesTheOldSaveAndLeavesNothingElse) {
-  std::string error;
-  ASSERT_TRUE(game::SaveGameDataFile(path_, GameData{}, &error)) << error;
-  ASSERT_TRUE(game::SaveGameDataFile(path_, Sample(), &error)) << error;
+  ASSERT_TRUE(game::SaveGameDataFile(path_, GameData{}));
+  ASSERT_TRUE(game::SaveGameDataFile(path_, Sample()));
   EXPECT_EQ(Entries(dir_), std::vector<std::string>{"GameData.data"});
   std::ifstream f(path_, std::ios::binary);
   EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(f), {}), Golden());
@@ -370,29 +366,38 @@ TEST_F(SaveFile, ReplacesTheOldSaveAndLeavesNothingElse) {
 TEST_F(SaveFile, FailedSaveKeepsWhatWasThereAndCleansUp) {
   // A directory in the save's place: the final rename fails after the data is written.
   ASSERT_EQ(::mkdir(path_.c_str(), 0755), 0);
-  std::string error;
-  EXPECT_FALSE(game::SaveGameDataFile(path_, Sample(), &error));
-  EXPECT_NE(error.find("cannot replace '" + path_ + "'"), std::string::npos) << error;
+  auto saved = game::SaveGameDataFile(path_, Sample());
+  ASSERT_FALSE(saved);
+  EXPECT_NE(saved.error().message.find("cannot replace '" + path_ + "'"), std::string::npos) << saved.error().message;
   EXPECT_EQ(Entries(dir_), std::vector<std::string>{"GameData.data"});
   struct stat st {};
   ASSERT_EQ(::stat(path_.c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
 
-  EXPECT_FALSE(game::SaveGameDataFile(dir_ + "/missing/GameData.data", Sample(), &error));
-  EXPECT_NE(error.find("cannot create a temporary file beside"), std::string::npos) << error;
+  saved = game::SaveGameDataFile(dir_ + "/missing/GameData.data", Sample());
+  ASSERT_FALSE(saved);
+  EXPECT_NE(saved.error().message.find("cannot create a temporary file beside"), std::string::npos)
+      << saved.error().message;
 }
 
-TEST_F(SaveFile, LoadFailuresNameTheFile) {
+TEST_F(SaveFile, LoadFailuresNameTheFileAndTellMissingFromDamaged) {
   std::string error;
-  EXPECT_FALSE(game::LoadGameDataFile(path_, &error));
+  auto load = [&](engine::Errc code) {
+    auto r = game::LoadGameDataFile(path_);
+    EXPECT_FALSE(r);
+    if (r) return;
+    EXPECT_EQ(r.code(), code) << r.error().message;
+    error = r.error().message;
+  };
+  load(engine::Errc::NotFound);
   EXPECT_EQ(error, "cannot open '" + path_ + "': No such file or directory");
 
   ASSERT_EQ(::mkdir(path_.c_str(), 0755), 0);
-  EXPECT_FALSE(game::LoadGameDataFile(path_, &error));
+  load(engine::Errc::Invalid);
   EXPECT_EQ(error, "'" + path_ + "' is not a regular file");
   ::rmdir(path_.c_str());
   ASSERT_EQ(::mkfifo(path_.c_str(), 0644), 0);  // must not wait for a writer
-  EXPECT_FALSE(game::LoadGameDataFile(path_, &error));
+  load(engine::Errc::Invalid);
   EXPECT_EQ(error, "'" + path_ + "' is not a regular file");
   ::unlink(path_.c_str());
 
@@ -400,14 +405,14 @@ TEST_F(SaveFile, LoadFailuresNameTheFile) {
     std::ofstream f(path_, std::ios::binary);
     f.write(reinterpret_cast<const char*>(Golden().data()), 100);
   }
-  EXPECT_FALSE(game::LoadGameDataFile(path_, &error));
+  load(engine::Errc::Invalid);
   EXPECT_EQ(error.rfind("'" + path_ + "': byte ", 0), 0u) << error;
 
   {
     std::ofstream f(path_, std::ios::binary | std::ios::trunc);
     f << std::string(2 << 20, '\0');
   }
-  EXPECT_FALSE(game::LoadGameDataFile(path_, &error));
+  load(engine::Errc::Invalid);
   EXPECT_NE(error.find("too large for a save"), std::string::npos) << error;
 }
 
@@ -434,9 +439,9 @@ TEST(GameDataJson, RejectsWhatIsNotARecordNamingTheKey) {
        "/WeaponData/2/3: expected a 32-bit integer, got \"x\""},
   };
   for (const auto& [text, message] : cases) {
-    std::string error;
-    EXPECT_FALSE(game::GameDataFromJson(nlohmann::json::parse(text), &error)) << text;
-    EXPECT_NE(error.find(message), std::string::npos) << text << " -> " << error;
+    auto read = game::GameDataFromJson(nlohmann::json::parse(text));
+    ASSERT_FALSE(read) << text;
+    EXPECT_NE(read.error().message.find(message), std::string::npos) << text << " -> " << read.error().message;
   }
 }
 

@@ -7,8 +7,10 @@
 // the sequences, the tweens, the stored values, the save and the game's services, so
 // each input starts where a fresh engine would. An engine per input decoded the sound
 // clips again each time, which was nearly all the time an input took.
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,12 +37,20 @@ struct Harness {
   Harness() {
     // The save is written on a first game: memory-backed when the machine has it.
     const fs::path tmp = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    root = tmp / ("sf-fuzz-scene-" + std::to_string(::getpid()));
+    const std::string prefix = "sf-fuzz-scene-";
+    // A process killed for a timeout leaves its folder: those of the dead go.
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(tmp, ec)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind(prefix, 0) != 0) continue;
+      const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+      if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+    }
+    root = tmp / (prefix + std::to_string(::getpid()));
     fs::create_directories(root / "data");
     fs::create_directories(root / "assets" / "scenes");
     for (const char* dir : {"prefabs", "resources", "sprites"}) {
       fs::path real = fs::path(SF_ASSETS_DIR) / dir;
-      std::error_code ec;
       if (fs::exists(real)) fs::create_directory_symlink(real, root / "assets" / dir, ec);
     }
     engine::SetConsoleLogEnabled(false);

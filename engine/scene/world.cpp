@@ -349,6 +349,14 @@ void CollectTagged(Object* o, std::string_view tag, std::vector<Object*>& out) {
   if (o->tag() == tag) out.push_back(o);
   for (size_t i = 0; i < o->childCount(); ++i) CollectTagged(o->GetChild(i), tag, out);
 }
+// The first of CollectTagged's order, found without a list: callers ask every frame.
+Object* FirstTagged(Object* o, std::string_view tag) {
+  if (!o->activeSelf()) return nullptr;
+  if (o->tag() == tag) return o;
+  for (size_t i = 0; i < o->childCount(); ++i)
+    if (Object* found = FirstTagged(o->GetChild(i), tag)) return found;
+  return nullptr;
+}
 }  // namespace
 
 Object* World::Find(std::string_view nameOrPath) const {
@@ -369,8 +377,9 @@ Object* World::Find(std::string_view nameOrPath) const {
 }
 
 Object* World::FindWithTag(std::string_view tag) const {
-  auto all = FindObjectsWithTag(tag);
-  return all.empty() ? nullptr : all.front();
+  for (auto& r : roots_)
+    if (Object* found = FirstTagged(r.get(), tag)) return found;
+  return nullptr;
 }
 
 std::vector<Object*> World::FindObjectsWithTag(std::string_view tag) const {

@@ -37,6 +37,13 @@ TEST_F(SceneTest, FindsByNamePathTagAndComponent) {
   EXPECT_EQ(top->GetChild(0), coin);
   EXPECT_EQ(top->GetChild(5), nullptr);
   EXPECT_EQ(top->Find("Coin/Nope"), nullptr);
+  // With two tagged, the first in tree order, as the full list has them.
+  Object* late = world().CreateObject("Late");
+  late->SetTag("Label");
+  coin->SetTag("Label");
+  EXPECT_EQ(world().FindWithTag("Label"), coin);
+  EXPECT_EQ(world().FindObjectsWithTag("Label"), (std::vector<Object*>{coin, text, late}));
+  late->SetActive(false);
 
   // Inactive objects are not found by world lookups, but child paths still reach them.
   coin->SetActive(false);

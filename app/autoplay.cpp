@@ -9,7 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/platform/automation.h"
+#include "engine/scene/automation.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 #include "engine/scene/camera.h"

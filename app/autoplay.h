@@ -34,7 +34,7 @@
 
 #include "app/autoplay_campaign.h"
 #include "app/autoplay_workshop.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 class Engine;

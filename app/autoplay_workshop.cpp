@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "engine/input/input.h"
-#include "engine/platform/automation.h"
+#include "engine/scene/automation.h"
 #include "engine/root/engine.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_manager_sig.h"

@@ -21,7 +21,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 class Engine;

@@ -11,7 +11,7 @@
 // They move by scaled time, the same in windowed and headless runs.
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace app {
 

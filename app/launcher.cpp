@@ -18,7 +18,7 @@
 #include "app/safe_insets_flag.h"
 #include "app/script.h"
 #include "engine/input/input.h"
-#include "engine/platform/automation.h"
+#include "engine/scene/automation.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"

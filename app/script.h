@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/base/result.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace app {
 

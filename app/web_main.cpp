@@ -12,7 +12,7 @@
 
 #include "app/launcher.h"
 #include "engine/input/input.h"
-#include "engine/platform/automation.h"
+#include "engine/scene/automation.h"
 #include "engine/root/engine.h"
 
 namespace {

@@ -22,7 +22,7 @@
 
 #include "bench/headless_game.h"
 #include "engine/input/input.h"
-#include "engine/platform/automation.h"
+#include "engine/scene/automation.h"
 #include "engine/platform/settings.h"
 #include "engine/root/engine.h"
 #include "game/ads/ui_manager_sig.h"

@@ -46,7 +46,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

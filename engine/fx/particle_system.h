@@ -31,7 +31,7 @@
 
 #include "engine/platform/random.h"
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/base/subsystem.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

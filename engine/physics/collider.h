@@ -17,7 +17,7 @@
 //   trigger notices).
 #include "engine/physics/physics_world.h"
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

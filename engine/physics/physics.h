@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/physics/physics_world.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/platform/settings.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 
 namespace engine {
 Engine* Engine::Current() { return static_cast<Engine*>(Services::Current()); }

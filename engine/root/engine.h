@@ -26,7 +26,7 @@
 #include "engine/base/services.h"
 #include "engine/base/subsystem.h"
 #include "engine/scene/world.h"
-#include "engine/time/sequence.h"
+#include "engine/scene/sequence.h"
 #include "engine/time/time_state.h"
 
 namespace engine {

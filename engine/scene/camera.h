@@ -11,7 +11,7 @@
 //   "MainCamera", in hierarchy order.
 // - Data only: nothing here draws.
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

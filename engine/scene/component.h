@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
-#include "engine/time/sequence.h"
+#include "engine/base/math.h"
+#include "engine/scene/sequence.h"
 
 namespace engine {
 

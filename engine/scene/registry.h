@@ -23,7 +23,7 @@
 
 #include "engine/base/result.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/object.h"
 
 namespace engine {

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/registry.h"
 
 namespace engine {

@@ -20,7 +20,7 @@
 #include "engine/base/services.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene_loader.h"
-#include "engine/time/sequence.h"
+#include "engine/scene/sequence.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 // ignore pointer hits entirely, as if it were not there. A disabled group has no
 // effect. Fades through engine::AlphaTarget.
 #include "engine/scene/component.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 
 namespace engine::ui {
 

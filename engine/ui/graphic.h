@@ -7,8 +7,8 @@
 // colour the game set. What is drawn: color * tint * the alpha of the canvas
 // groups above. raycastTarget decides whether the element takes pointer hits.
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
-#include "engine/time/tween.h"
+#include "engine/base/math.h"
+#include "engine/scene/tween.h"
 
 namespace engine::ui {
 

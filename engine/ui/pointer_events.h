@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/object.h"
 
 namespace engine::ui {

@@ -20,7 +20,7 @@
 //   had laid out, start where their transform is.
 // - Rotation and scale of the Transform act about the pivot, for drawing and hits.
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/ui_rect.h"
 

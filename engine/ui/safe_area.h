@@ -14,7 +14,7 @@
 // Put it on each menu's root, under a canvas that fits its whole reference
 // resolution on the screen (ScreenMatchMode Expand).
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine::ui {
 

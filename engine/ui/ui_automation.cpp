@@ -1,6 +1,6 @@
 #include "engine/ui/ui_automation.h"
 
-#include "engine/platform/automation.h"
+#include "engine/scene/automation.h"
 #include "engine/base/services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"

@@ -2,7 +2,7 @@
 // Rect: an axis-aligned rectangle, bottom-left corner plus size (y up).
 #include <algorithm>
 
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine::ui {
 

@@ -1,7 +1,7 @@
 #include "game/actors/actors_boot.h"
 
 #include "engine/physics/rigidbody.h"
-#include "engine/platform/automation.h"
+#include "engine/scene/automation.h"
 #include "engine/root/engine.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/render_components.h"

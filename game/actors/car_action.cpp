@@ -1,7 +1,7 @@
 #include "game/actors/car_action.h"
 
 #include "engine/root/engine.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 
 namespace game {
 namespace {

@@ -7,9 +7,9 @@
 // Timing is in physics steps: a leg is covered in equal steps of `step` world
 // units, straight along the leg (from the previous point to the target point).
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/object.h"
-#include "engine/time/sequence.h"
+#include "engine/scene/sequence.h"
 #include "game/actors/event_line_base.h"
 #include "game/actors/guide_base.h"
 

@@ -9,7 +9,7 @@
 // comes is left alone. Missions still keep targets out of the line of fire.
 #include "engine/scene/handle.h"
 #include "engine/scene/object.h"
-#include "engine/time/sequence.h"
+#include "engine/scene/sequence.h"
 #include "game/actors/guide_base.h"
 #include "game/actors/people_action.h"
 

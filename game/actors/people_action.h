@@ -18,10 +18,10 @@
 
 #include "engine/anim/animator.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/object.h"
 #include "engine/scene/registry.h"
-#include "engine/time/sequence.h"
+#include "engine/scene/sequence.h"
 #include "game/actors/event_line_imp.h"
 
 namespace engine {

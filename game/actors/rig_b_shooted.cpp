@@ -2,7 +2,7 @@
 
 #include "engine/root/engine.h"
 #include "engine/scene/object.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "game/actors/people_action.h"
 #include "game/actors/shot_damage.h"
 #include "game/core/game_manager_sig.h"

@@ -15,9 +15,9 @@
 
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/registry.h"
-#include "engine/time/sequence.h"
+#include "engine/scene/sequence.h"
 #include "game/actors/obj_b_shooted.h"
 
 namespace game {

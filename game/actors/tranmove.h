@@ -3,7 +3,7 @@
 // its own axes, says "reach" while it is within 0.1 of it, and never stops.
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/object.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/automation.h"
+#include "engine/scene/automation.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/ui_event.h"
 #include "game/ads/analytics_service.h"

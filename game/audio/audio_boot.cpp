@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_source.h"
-#include "engine/platform/automation.h"
+#include "engine/scene/automation.h"
 #include "engine/scene/registry.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/core_hooks.h"

@@ -4,7 +4,7 @@
 // (game/director/) is the one implementation; sniper, actors, ui and ads include
 // this header, never the director's own.
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "game/core/game_manager_sig.h"
 #include "game/core/partical_set.h"
 

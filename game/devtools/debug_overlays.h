@@ -14,7 +14,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/base/subsystem.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/registry.h"
 
 namespace game {

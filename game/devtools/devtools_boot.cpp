@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/automation.h"
+#include "engine/scene/automation.h"
 #include "engine/scene/debug_draw.h"
 #include "engine/root/engine.h"
 #include "engine/scene/registry.h"

@@ -14,7 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace game {
 

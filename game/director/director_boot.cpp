@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/automation.h"
+#include "engine/scene/automation.h"
 #include "engine/scene/registry.h"
 #include "game/core/game_manager_sig.h"
 #include "game/director/game_mana.h"

@@ -5,7 +5,7 @@
 #include "engine/platform/settings.h"
 #include "engine/root/engine.h"
 #include "engine/scene/scene_loader.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "game/actors/event_line_base.h"
 #include "game/ads/social_service.h"
 #include "game/ads/ui_manager_sig.h"

@@ -24,7 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/object.h"
 #include "game/core/director.h"
 #include "game/core/partical_set.h"

@@ -5,7 +5,7 @@
 
 #include "engine/input/input.h"
 #include "engine/root/engine.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager_sig.h"
 #include "game/sniper/operation_fsm.h"

@@ -13,7 +13,7 @@
 // - Until the camera has come within 0.2 units of the glide's target, finger
 //   movement is ignored and lifting the finger aborts (the Shooter decides).
 // - The sway is added once per frame, unscaled by the frame time.
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "game/sniper/base_statement.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/sniper/idle_state.h"
 
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "game/core/game_manager_sig.h"
 #include "game/sniper/operation_fsm.h"
 

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/object.h"
 #include "game/sniper/base_statement.h"
 #include "game/sniper/operate_state.h"

@@ -5,7 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "game/ads/ui_manager_sig.h"
 #include "game/core/director.h"
 #include "game/core/game_manager_sig.h"

@@ -21,7 +21,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/object.h"
 #include "game/sniper/operate_state.h"
 #include "game/sniper/operation_fsm.h"

@@ -4,7 +4,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/root/engine.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "game/actors/obj_b_shooted.h"
 #include "game/actors/people_action.h"
 #include "game/audio/sound_manager.h"

@@ -12,7 +12,7 @@
 //   first, and shows its impact once; a miss still costs the round.
 // - Execute runs in the frame of the shot too, so with long frames the recoil
 //   may be skipped; the state always ends in the first frame past 1.4 s.
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "game/sniper/base_statement.h"
 
 namespace game {

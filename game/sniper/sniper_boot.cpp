@@ -1,6 +1,6 @@
 #include "game/sniper/sniper_boot.h"
 
-#include "engine/platform/automation.h"
+#include "engine/scene/automation.h"
 #include "engine/scene/registry.h"
 #include "game/core/game_manager_sig.h"
 #include "game/sniper/camera_effect.h"

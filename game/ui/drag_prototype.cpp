@@ -5,7 +5,7 @@
 #include "engine/render/imgui_pass.h"
 #include "engine/root/engine.h"
 #include "engine/scene/world.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 

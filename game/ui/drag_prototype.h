@@ -15,7 +15,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/pointer_events.h"

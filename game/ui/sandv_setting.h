@@ -9,7 +9,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/registry.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 

@@ -31,7 +31,7 @@
 #include "engine/scene/handle.h"
 #include "engine/scene/object.h"
 #include "engine/scene/registry.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"

@@ -18,7 +18,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/object.h"
-#include "engine/time/sequence.h"
+#include "engine/scene/sequence.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

@@ -27,8 +27,8 @@
 #include "engine/scene/handle.h"
 #include "engine/scene/object.h"
 #include "engine/scene/registry.h"
-#include "engine/time/sequence.h"
-#include "engine/time/tween.h"
+#include "engine/scene/sequence.h"
+#include "engine/scene/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 

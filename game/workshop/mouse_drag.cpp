@@ -5,7 +5,7 @@
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "engine/scene/camera.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/ui/event_system.h"
 #include "game/audio/sound_manager.h"
 #include "game/workshop/element.h"

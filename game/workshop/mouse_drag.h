@@ -16,7 +16,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
 

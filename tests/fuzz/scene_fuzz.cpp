@@ -23,7 +23,7 @@
 #include "engine/platform/settings.h"
 #include "engine/root/engine.h"
 #include "engine/scene/scene_loader.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "game/game_boot.h"
 
 namespace fs = std::filesystem;

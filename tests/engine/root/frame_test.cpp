@@ -1,7 +1,7 @@
 // The order of one frame, starts, the fixed step and creation order from scene files.
 #include <gmock/gmock.h>
 
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/fixture/fixture.h"
 
 using engine::Object;

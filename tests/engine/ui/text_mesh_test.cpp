@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/ui/text.h"
 #include "engine/ui/canvas_draw_list.h"
 #include "ui_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/platform/automation.h"
+#include "engine/scene/automation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"

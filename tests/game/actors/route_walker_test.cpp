@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "actors_fixture.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/input/input.h"
 #include "engine/root/engine.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "game/director/game_mana.h"
 #include "game/core/game_manager_sig.h"
 #include "game/director/gaming_fsm.h"

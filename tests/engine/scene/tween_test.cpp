@@ -1,7 +1,7 @@
 // Tweens: end values, easing, callbacks, delays, targets that die.
 #include <gmock/gmock.h>
 
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/fixture/fixture.h"
 
 using engine::Object;

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/result.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 class Services;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

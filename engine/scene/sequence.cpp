@@ -1,4 +1,4 @@
-#include "engine/time/sequence.h"
+#include "engine/scene/sequence.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/platform/automation.h"
+#include "engine/scene/automation.h"
 
 #include <map>
 

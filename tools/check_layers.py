@@ -8,6 +8,9 @@
 The rules (docs/ARCHITECTURE.md says why):
   engine-no-game     engine/ never includes game/ or app/
   base-alone         engine/base/ includes no other room of the engine
+  rooms-order        the rooms of sf_core beneath the root stand in one order,
+                     base < platform < time < input < scene: each includes only
+                     itself and the rooms before it (no cycles, nothing above)
   render-plain       engine/render/ never includes the scene, the engine root,
                      the UI toolkit, input, the scene glue or the window's
                      input translation: it draws plain frame data
@@ -34,6 +37,8 @@ SOURCE_EXT = (".h", ".hpp", ".cpp", ".cc", ".c", ".inl")
 # Rooms of the engine that sit below the root (engine/root/): all the others.
 BELOW_ROOT = ("base", "scene", "time", "platform", "input", "physics", "audio", "anim", "fx", "ui", "text",
               "nrbf", "render", "window", "scene_render")
+# The rooms of sf_core beneath the root, bottom first.
+CORE_ORDER = ("base", "platform", "time", "input", "scene")
 RENDER_FORBIDDEN = ("engine/root/", "engine/scene/", "engine/ui/", "engine/input/", "engine/scene_render/",
                     "engine/window/window_input.h")
 BACKEND_HEADER = re.compile(r"^(SDL2?/|SDL[_.]|GL/|GLES\d?/|KHR/|EGL/|glad/|bullet/|btBullet|Bullet|LinearMath/|"
@@ -79,6 +84,11 @@ def check_file(rel, text):
                 broken.append("render-plain")
             if room in BELOW_ROOT and inc.startswith("engine/root/"):
                 broken.append("root-above")
+            # base-alone and root-above already speak for base and for the root.
+            if room in CORE_ORDER[1:] and inc.startswith("engine/"):
+                target_room = inc.split("/")[1]
+                if target_room != "root" and target_room not in CORE_ORDER[: CORE_ORDER.index(room) + 1]:
+                    broken.append("rooms-order")
         if top == "game":
             if quote == "<" and BACKEND_HEADER.match(inc):
                 broken.append("game-no-backends")
@@ -112,7 +122,11 @@ def self_test():
     cases = {
         "engine/scene/world.cpp": ('#include "game/core/game_event.h"', "engine-no-game"),
         "engine/ui/canvas.cpp": ('#include "app/presenter.h"', "engine-no-game"),
-        "engine/base/subsystem.h": ('#include "engine/scene/math.h"', "base-alone"),
+        "engine/base/subsystem.h": ('#include "engine/scene/handle.h"', "base-alone"),
+        "engine/platform/log.cpp": ('#include "engine/scene/world.h"', "rooms-order"),
+        "engine/time/time_state.cpp": ('#include "engine/input/input.h"', "rooms-order"),
+        "engine/input/input.cpp": ('#include "engine/scene/object.h"', "rooms-order"),
+        "engine/scene/object.cpp": ('#include "engine/ui/canvas.h"', "rooms-order"),
         "engine/render/renderer.cpp": ('#include "engine/scene/world.h"', "render-plain"),
         "engine/render/renderer.h": ('#include "engine/ui/canvas.h"', "render-plain"),
         "engine/render/gl_api.cpp": ('#include "engine/window/window_input.h"', "render-plain"),
@@ -134,6 +148,10 @@ def self_test():
         "engine/render/renderer.h": '#include "engine/window/window.h"',
         "engine/scene/world.cpp": '#include "engine/base/services.h"',
         "engine/root/engine.cpp": '#include "engine/root/engine.h"',
+        "engine/scene/debug_draw.cpp": '#include "engine/time/time_state.h"',
+        "engine/scene/camera.cpp": '#include "engine/input/input.h"',
+        "engine/input/input.h": '#include "engine/base/math.h"',
+        "engine/time/time_state.cpp": '#include "engine/platform/log.h"',
         "game/director/game_mana.cpp": '#include "game/sniper/shooter.h"',
         "game/game_boot.cpp": '#include "game/director/director_boot.h"',
         "game/sniper/aming_state.cpp": '#include "engine/input/input.h"',

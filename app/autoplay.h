@@ -132,7 +132,7 @@ class Autoplay {
   double decidedAt_ = 0;
   double phaseSince_ = 0;
   // When the current phase began: the waits on the game are bounded from there.
-  Phase timedPhase_ = Phase::Boot;
+  Phase timedPhase_ = Phase::Done;  // none yet: the first frame starts the clock
   double phaseEntered_ = 0;
   double aimSince_ = 0;
   double lastNow_ = 0;

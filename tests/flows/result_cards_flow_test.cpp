@@ -49,6 +49,9 @@ TEST(ResultCardsFlow, TheLoseCardSaysWhyAndTheWinCardsStarsCountTheRounds) {
     const int rc = run.Launch({}, {{"MyMaxLevel", c.mission}}, args);
     EXPECT_EQ(rc, c.cause ? 1 : 0) << run.output();
     const json& card = run.dump("mission-" + std::to_string(c.mission));
+    // Won or lost, the street plays on at the verdict and falls silent with the card.
+    EXPECT_EQ(run.dump("mission-" + std::to_string(c.mission) + "-decided")["audio"]["Env"]["clip"], "BACKGROUNDROAD");
+    EXPECT_EQ(card["audio"]["Env"]["clip"], nullptr);
     if (c.cause) {
       EXPECT_TRUE(Shows(card, "LoseMenu"));
       EXPECT_EQ(card["game"]["loseCause"], c.cause);

@@ -4,8 +4,9 @@
 # the walkers move. Each case runs the launcher twice under the counting shim
 # (build/bench/libsf_alloc_shim.so), for two frame counts, and divides the
 # difference by the frames between, so start-up and shut-down cancel out. "new"
-# is C++ operator new (ours, and the C++ libraries we call), "malloc" is C
-# malloc/calloc/realloc (Mesa, SDL, X11, Dear ImGui).
+# is C++ operator new (ours, and the C++ libraries we call: llvmpipe's LLVM when
+# it compiles a shader variant), "malloc" is C malloc/calloc/realloc (Mesa, SDL,
+# X11, Dear ImGui).
 #
 #   bench/window_allocs.sh [BUILD_DIR (default build)] [FRAMES (default 600)]
 #

@@ -26,6 +26,7 @@
 #include <imgui_impl_sdl.h>
 #include <stb_image_write.h>
 
+#include "engine/platform/log.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/shaders.h"
@@ -613,11 +614,14 @@ struct Renderer::Impl {
   }
 
   // Null if it does not link (the sources are the game's own, so only a broken
-  // driver): what it would draw is left out.
+  // driver): what it would draw is left out, said once.
   const Program* Use(LazyProgram& p) {
     if (!p.tried) {
       p.tried = true;
-      if (auto built = BuildProgram(gles, p.vs, p.fs)) p.program = *built;
+      if (auto built = BuildProgram(gles, p.vs, p.fs))
+        p.program = *built;
+      else
+        LogWarning("renderer: " + built.error().message + "; drawn without it");
     }
     return p.program.id ? &p.program : nullptr;
   }

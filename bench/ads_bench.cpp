@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/boot.h"
-#include "bench/temp_dir.h"
+#include "bench/headless_game.h"
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "game/ads/ui_manager_sig.h"
@@ -44,16 +44,8 @@ struct Game {
     t_counted = true;
     engine::SetConsoleLogLevel(engine::LogLevel::Error);
     app::RegisterAllComponents();
-    game::ResetGameForTests();
     dir = benchdir::MakeTempDir("sf_bench_ads_");
-    engine::EngineConfig cfg;
-    cfg.dataDir = dir;
-    cfg.seed = 1;
-    cfg.headless = true;
-    eng = std::make_unique<engine::Engine>(cfg);
-    app::InstallSubsystems(*eng, true, 1080, 1920);
-    game::InstallGameSections();
-    if (!eng->world().LoadScene("StartMenu")) std::abort();
+    eng = benchgame::StartHeadless(dir);
     for (int i = 0; i < 60; ++i) eng->Frame(kDt);  // the rewarded advert has loaded
   }
   ~Game() {

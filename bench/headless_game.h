@@ -19,19 +19,22 @@ constexpr float kFrame = 1.0f / 50.0f;  // one physics step per frame
 
 using benchdir::MakeTempDir;
 
+// The engine with every subsystem, headless, in the start scene, its data in dir.
+inline std::unique_ptr<engine::Engine> StartHeadless(const std::string& dir) {
+  game::ResetGameForTests();
+  engine::EngineConfig cfg;
+  cfg.dataDir = dir;
+  cfg.seed = 1;
+  cfg.headless = true;
+  auto eng = std::make_unique<engine::Engine>(cfg);
+  app::InstallSubsystems(*eng, true, 1080, 1920);
+  game::InstallGameSections();
+  if (!eng->world().LoadScene("StartMenu")) std::abort();
+  return eng;
+}
+
 struct Game {
-  explicit Game(const std::string& dir) {
-    game::ResetGameForTests();
-    engine::EngineConfig cfg;
-    cfg.dataDir = dir;
-    cfg.seed = 1;
-    cfg.headless = true;
-    eng = std::make_unique<engine::Engine>(cfg);
-    app::InstallSubsystems(*eng, true, 1080, 1920);
-    game::InstallGameSections();
-    if (!eng->world().LoadScene("StartMenu")) std::abort();
-    eng->Frame(kFrame);
-  }
+  explicit Game(const std::string& dir) : eng(StartHeadless(dir)) { eng->Frame(kFrame); }
   ~Game() {
     eng.reset();
     game::ResetGameForTests();

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/boot.h"
-#include "bench/temp_dir.h"
+#include "bench/headless_game.h"
 #include "engine/platform/log.h"
 #include "engine/root/engine.h"
 #include "game/game_boot.h"
@@ -37,14 +37,7 @@ struct Workshop {
     d.unlockNum = 8;
     for (int k = 0; k < 16; ++k) d.WeaponData[static_cast<size_t>(k / 4)][static_cast<size_t>(k % 4)] = k + 1;
     if (!game::SaveGameDataFile(dir + game::kGameDataFileName, d)) std::abort();
-    game::ResetGameForTests();
-    engine::EngineConfig cfg;
-    cfg.dataDir = dir;
-    cfg.seed = 1;
-    cfg.headless = true;
-    eng = std::make_unique<engine::Engine>(cfg);
-    app::InstallSubsystems(*eng, true, 1080, 1920);
-    if (!eng->world().LoadScene("StartMenu")) std::abort();
+    eng = benchgame::StartHeadless(dir);
     for (int i = 0; i < 20; ++i) eng->Frame(kFrame);  // the saved guns are placed at 0.1 s
     el = game::Element::_Instance;
     info = game::GameInformation::_Instance;

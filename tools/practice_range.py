@@ -78,7 +78,7 @@ def range_objects():
         # Developer tools: space reloads the range, A puts the actors' root at the
         # origin, back-quote or a shake shows the log; the overlays are always on.
         {"name": "DevTools", "components": [{"type": "LoadScene"}, {"type": "DebugOverlays"}]},
-        {"name": "ScreenConsole", "components": [{"type": "ScreenConsole"}]},
+        {"name": "ScreenConsole", "components": [{"type": "ScreenConsole", "restrictLogCount": True}]},
         # A patrol line to see the route overlay, and a compass view marker.
         {"name": "Patrol", "components": [{"type": "VisualizeActionList"}], "children": [
             {"name": "P%d" % i, "position": p} for i, p in enumerate([[-20, 0.1, -8], [-30, 0.1, -8], [-30, 0.1, 8]])]},

@@ -1,6 +1,7 @@
 #include "game/devtools/screen_console.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/render/imgui_pass.h"
 #include "engine/root/engine.h"
@@ -62,11 +63,23 @@ void ScreenConsole::OnDisable() {
 }
 
 void ScreenConsole::HandleLog(std::string_view message, std::string_view stackTrace, LogType type) {
-  logs.push_back({std::string(message), std::string(stackTrace), type});
-  if (restrictLogCount) {
-    const auto keep = static_cast<size_t>(std::max(maxLogs, 0));
-    if (logs.size() > keep) logs.erase(logs.begin(), logs.begin() + static_cast<long>(logs.size() - keep));
+  const size_t keep = restrictLogCount ? static_cast<size_t>(std::max(maxLogs, 0)) : SIZE_MAX;
+  if (keep == 0) {
+    logs.clear();
+    return;
   }
+  if (logs.size() < keep) {
+    logs.push_back({std::string(message), std::string(stackTrace), type});
+    return;
+  }
+  // Full: the oldest entry takes the new line in its own strings, so a line a frame
+  // (the shooter's state) costs no allocation once the list is full.
+  logs.erase(logs.begin(), logs.begin() + static_cast<long>(logs.size() - keep));
+  std::rotate(logs.begin(), logs.begin() + 1, logs.end());
+  Log& l = logs.back();
+  l.message.assign(message);
+  l.stackTrace.assign(stackTrace);
+  l.type = type;
 }
 
 void ScreenConsole::Update() {

@@ -87,8 +87,10 @@ void Shooter::ResetOperateState() {
 void Shooter::Update() {
   // Every frame, so the log file tells what the camera was doing at any moment; debug
   // level keeps it off the console.
-  if (engine::LogWanted(engine::LogLevel::Debug))
-    engine::LogDebug(std::string("射击状态 :") + engine::EnumName(GetOperateState()));
+  if (engine::LogWanted(engine::LogLevel::Debug)) {
+    stateLine_.assign("射击状态 :").append(engine::EnumName(GetOperateState()));
+    engine::LogDebug(stateLine_);
+  }
   if (!operatestate) return;
   ReadTouch();
   operatestate->ExecuteState();

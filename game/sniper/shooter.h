@@ -18,6 +18,7 @@
 // "CameraStartTransform" with a CameraLevelSetup. The camera and Boundary survive
 // scene loads, so one Shooter serves the whole run.
 #include <memory>
+#include <string>
 
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
@@ -66,6 +67,7 @@ class Shooter : public engine::Component {
 
  private:
   void ReadTouch();
+  std::string stateLine_;  // the per-frame debug line, its buffer kept from frame to frame
 };
 
 }  // namespace game

@@ -75,7 +75,15 @@ TEST_F(DevtoolsTest, ConsoleCapturesTheLogWhileEnabledAndTrimsToMaxLogs) {
   for (int i = 0; i < 1001; ++i) c->HandleLog(std::to_string(i), "", LogType::Log);
   ASSERT_EQ(c->logs.size(), 1000u);
   EXPECT_EQ(c->logs.front().message, "1");
+  EXPECT_EQ(c->logs[500].message, "501");
   EXPECT_EQ(c->logs.back().message, "1000");
+  // A lower cap takes effect at the next line.
+  c->maxLogs = 10;
+  c->HandleLog("x", "", LogType::Warning);
+  ASSERT_EQ(c->logs.size(), 10u);
+  EXPECT_EQ(c->logs.front().message, "992");
+  EXPECT_EQ(c->logs.back().message, "x");
+  EXPECT_EQ(c->logs.back().type, LogType::Warning);
 }
 
 TEST_F(DevtoolsTest, LinesLoggedOnAnotherThreadJoinTheListAtTheNextFrame) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "app/game_view.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -44,19 +45,6 @@ constexpr float kDragPerFrame = 90;        // pixels: a brisk but human drag
 constexpr float kOnTarget = 0.08f;         // world units between the ray and the aim point
 
 engine::Object* LivingObj(engine::Engine& eng) { return eng.world().FindWithTag("LivingObj"); }
-
-bool MenuVisible(game::MenuType t) {
-  game::GameManagerSig* gm = game::GameManagerSig::Existing();
-  game::UIManager* ui = gm ? gm->uimanager.get() : nullptr;
-  if (!ui) return false;
-  auto it = ui->menuDic.find(t);
-  return it != ui->menuDic.end() && it->second && it->second->activeSelf();
-}
-
-GAMEPROCESSSTATE GameState() {
-  game::GameManagerSig* gm = game::GameManagerSig::Existing();
-  return gm ? gm->CurrentState() : GAMEPROCESSSTATE::NULL_;
-}
 
 // The best gun ever merged: the damage of every shot.
 int BestGun() {
@@ -108,11 +96,7 @@ bool Autoplay::CanPress(const std::string& handler) const {
 }
 
 void Autoplay::Press(const std::string& handler) {
-  const auto& hooks = engine::automation::GetUiHooks();
-  auto path = hooks.buttonFor ? hooks.buttonFor(handler) : std::nullopt;
-  std::optional<engine::Vec2> centre;
-  if (path && hooks.centreOf)
-    if (auto c = hooks.centreOf(*path)) centre = *c;
+  const std::optional<engine::Vec2> centre = ControlFor(handler);
   if (!centre) {
     Fail("no control to press for " + handler);
     return;

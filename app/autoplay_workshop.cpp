@@ -4,8 +4,8 @@
 #include <cmath>
 #include <ostream>
 
+#include "app/game_view.h"
 #include "engine/input/input.h"
-#include "engine/scene/automation.h"
 #include "engine/root/engine.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_manager_sig.h"
@@ -33,14 +33,6 @@ std::optional<engine::Vec2> CentreOf(engine::Object* o) {
   if (!rt || !o->activeInHierarchy()) return std::nullopt;
   const engine::ui::Rect r = rt->screenRect();
   return engine::Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
-}
-
-std::optional<engine::Vec2> ControlFor(const std::string& handler) {
-  const auto& hooks = engine::automation::GetUiHooks();
-  auto path = hooks.buttonFor ? hooks.buttonFor(handler) : std::nullopt;
-  if (!path || !hooks.centreOf) return std::nullopt;
-  auto centre = hooks.centreOf(*path);
-  return centre ? std::optional<engine::Vec2>(*centre) : std::nullopt;
 }
 
 }  // namespace

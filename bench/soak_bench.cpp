@@ -20,9 +20,9 @@
 #include <optional>
 #include <string>
 
+#include "app/game_view.h"
 #include "bench/headless_game.h"
 #include "engine/input/input.h"
-#include "engine/scene/automation.h"
 #include "engine/platform/settings.h"
 #include "engine/root/engine.h"
 #include "game/ads/ui_manager_sig.h"
@@ -34,6 +34,9 @@ namespace {
 
 using game::GAMEPROCESSSTATE;
 using game::MenuType;
+using app::ControlFor;
+using app::GameState;
+using app::MenuVisible;
 
 constexpr int kFinger = 9;
 constexpr int kMaxWaitFrames = 50 * 30;  // 30 s of game time for any menu to come
@@ -55,27 +58,6 @@ Memory Measure() {
   m.heapKb = static_cast<double>(mi.uordblks + mi.hblkhd) / 1024.0;
   m.freeKb = static_cast<double>(mi.fordblks) / 1024.0;
   return m;
-}
-
-bool MenuVisible(MenuType t) {
-  game::GameManagerSig* gm = game::GameManagerSig::Existing();
-  game::UIManager* ui = gm ? gm->uimanager.get() : nullptr;
-  if (!ui) return false;
-  auto it = ui->menuDic.find(t);
-  return it != ui->menuDic.end() && it->second && it->second->activeSelf();
-}
-
-GAMEPROCESSSTATE State() {
-  game::GameManagerSig* gm = game::GameManagerSig::Existing();
-  return gm ? gm->CurrentState() : GAMEPROCESSSTATE::NULL_;
-}
-
-std::optional<engine::Vec2> ControlFor(const std::string& handler) {
-  const auto& hooks = engine::automation::GetUiHooks();
-  auto path = hooks.buttonFor ? hooks.buttonFor(handler) : std::nullopt;
-  if (!path || !hooks.centreOf) return std::nullopt;
-  auto at = hooks.centreOf(*path);
-  return at ? std::optional<engine::Vec2>(*at) : std::nullopt;
 }
 
 class Thumb {
@@ -125,7 +107,7 @@ class Thumb {
 };
 
 bool AtStartMenu(engine::Engine& eng) {
-  return eng.world().activeSceneName() == "StartMenu" && State() == GAMEPROCESSSTATE::MENUING &&
+  return eng.world().activeSceneName() == "StartMenu" && GameState() == GAMEPROCESSSTATE::MENUING &&
          MenuVisible(MenuType::MAINMENU);
 }
 
@@ -149,7 +131,7 @@ const char* Cycle(engine::Engine& eng, Thumb& thumb, int mission, bool workshop)
   if (!thumb.Until([&] { return eng.world().activeSceneName() == scene && MenuVisible(MenuType::BEFOREGAME); }))
     return "the mission did not load";
   if (!thumb.Press("OnClickGaming")) return "no play control";
-  if (!thumb.Until([] { return State() == GAMEPROCESSSTATE::GAMING; })) return "the mission did not start";
+  if (!thumb.Until([] { return GameState() == GAMEPROCESSSTATE::GAMING; })) return "the mission did not start";
   const auto decided = [] { return MenuVisible(MenuType::WINMENU) || MenuVisible(MenuType::LOSEMENU); };
   for (int shot = 0; !decided(); ++shot) {
     if (shot == kMaxShots) return "no result card after every round";
